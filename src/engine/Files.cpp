@@ -1,0 +1,138 @@
+#include "engine/Files.h"
+
+#include "engine/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace Engine {
+
+bool Files::Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> Files::ReadTextIfExists(const std::string& path) {
+    if (!Exists(path)) return std::nullopt;
+    return ReadText(path);
+}
+
+std::optional<std::string> Files::ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Errorf("Cannot read {}: {}", path, std::strerror(errno));
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        Log::Errorf("Cannot read {}: read failed", path);
+        return std::nullopt;
+    }
+    return ss.str();
+}
+
+bool Files::WriteTextAtomic(const std::string& path, const std::string& content) {
+    std::error_code ec;
+    fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string tmp = path + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        Log::Errorf("Cannot write {}: {}", tmp, std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        Log::Errorf("Cannot write {}: {}", tmp, std::strerror(errno));
+        std::remove(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        Log::Errorf("Cannot replace {}: {}", path, std::strerror(errno));
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Files::Copy(const std::string& from, const std::string& to) {
+    auto text = ReadText(from);
+    if (!text) return false;
+    return WriteTextAtomic(to, *text);
+}
+
+bool Files::Remove(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+bool Files::CreateDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) {
+        Log::Errorf("Cannot create {}: {}", path, ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::string Files::Join(const std::string& a, const std::string& b) { return (fs::path(a) / b).string(); }
+
+namespace {
+struct PathState {
+    std::string assets;
+    std::string data;
+};
+PathState& P() {
+    static PathState p;
+    return p;
+}
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "mintfall").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/mintfall").string();
+    return (fs::temp_directory_path() / "mintfall").string();
+}
+}  // namespace
+
+const std::string& Paths::AssetDirectory() {
+    auto& p = P();
+    if (p.assets.empty()) {
+        if (const char* env = std::getenv("MINTFALL_ASSETS"); env && *env)
+            p.assets = env;
+        else
+            p.assets = MINTFALL_ASSET_DIR;
+    }
+    return p.assets;
+}
+
+void Paths::SetAssetDirectory(const std::string& dir) { P().assets = dir; }
+
+const std::string& Paths::PersistentDataDirectory() {
+    auto& p = P();
+    if (p.data.empty()) {
+        p.data = DefaultDataDir();
+        Files::CreateDirectories(p.data);
+    }
+    return p.data;
+}
+
+void Paths::SetPersistentDataDirectory(const std::string& dir) {
+    P().data = dir;
+    Files::CreateDirectories(dir);
+}
+
+void Paths::Reset() { P() = PathState{}; }
+
+}  // namespace Engine

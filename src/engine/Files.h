@@ -1,0 +1,40 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+/// Plain file access. Failures are logged with the path and the reason and
+/// reported through the return value; nothing throws.
+class Files {
+public:
+    static bool Exists(const std::string& path);
+    /// The whole file, or nothing (logged) when it cannot be read.
+    static std::optional<std::string> ReadText(const std::string& path);
+    /// Like ReadText but silent when the file does not exist.
+    static std::optional<std::string> ReadTextIfExists(const std::string& path);
+    /// Writes the whole file, replacing it atomically: the bytes go to a
+    /// sibling file that is flushed and then renamed over the target, so a
+    /// crash leaves either the old or the new content, never a torn file.
+    static bool WriteTextAtomic(const std::string& path, const std::string& content);
+    static bool Copy(const std::string& from, const std::string& to);
+    static bool Remove(const std::string& path);
+    static bool CreateDirectories(const std::string& path);
+    static std::string Join(const std::string& a, const std::string& b);
+};
+
+/// Where the game reads its authored data and keeps the player's files.
+class Paths {
+public:
+    /// Read-only authored data (`assets/`). Overridable for tests and installs.
+    static const std::string& AssetDirectory();
+    static void SetAssetDirectory(const std::string& dir);
+    /// The player's data: $XDG_DATA_HOME/mintfall (or ~/.local/share/mintfall)
+    /// unless set with `--data-dir`. Created on first use.
+    static const std::string& PersistentDataDirectory();
+    static void SetPersistentDataDirectory(const std::string& dir);
+    /// Back to the defaults; tests use it between cases.
+    static void Reset();
+};
+
+}  // namespace Engine
