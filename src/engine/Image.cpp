@@ -1,0 +1,585 @@
+#include "engine/Image.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace Engine {
+
+// ---------------------------------------------------------------------------
+// Image
+
+Image::Image(int w, int h, Color32 fill)
+    : width(std::max(0, w)), height(std::max(0, h)), pixels(static_cast<size_t>(width) * height, fill) {}
+
+bool Image::SavePng(const std::string& path) const {
+    if (Empty()) {
+        Log::Errorf("Image: cannot save an empty image to {}", path);
+        return false;
+    }
+    // SDL only reads through the pointer here, the surface does not own the pixels.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Color32*>(pixels.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Errorf("Image: cannot wrap pixels for {}: {}", path, SDL_GetError());
+        return false;
+    }
+    const int rc = IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (rc != 0) {
+        Log::Errorf("Image: cannot write {}: {}", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::optional<Image> Image::LoadPng(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::Errorf("Image: cannot read {}: {}", path, IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Errorf("Image: cannot convert {}: {}", path, SDL_GetError());
+        return std::nullopt;
+    }
+    Image image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(&image.At(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(image.width) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+// ---------------------------------------------------------------------------
+// Paint
+
+namespace {
+
+std::shared_ptr<const std::vector<Color>> BakeStops(std::vector<GradientStop> stops, int size) {
+    auto lut = std::make_shared<std::vector<Color>>(size);
+    if (stops.empty()) stops.push_back({0, Color::White()});
+    std::stable_sort(stops.begin(), stops.end(), [](const GradientStop& a, const GradientStop& b) { return a.t < b.t; });
+    size_t k = 0;
+    for (int i = 0; i < size; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(size - 1);
+        while (k + 1 < stops.size() && stops[k + 1].t < t) ++k;
+        if (t <= stops.front().t) {
+            (*lut)[i] = stops.front().color;
+        } else if (k + 1 >= stops.size()) {
+            (*lut)[i] = stops.back().color;
+        } else {
+            const GradientStop& a = stops[k];
+            const GradientStop& b = stops[k + 1];
+            const float span = b.t - a.t;
+            (*lut)[i] = Color::Lerp(a.color, b.color, span > 1e-6f ? (t - a.t) / span : 1.0f);
+        }
+    }
+    return lut;
+}
+
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+}  // namespace
+
+Paint::Paint(Color solid) : solid_(solid) {}
+
+Paint Paint::Linear(Vector2 from, Vector2 to, std::vector<GradientStop> stops) {
+    Paint p;
+    p.kind_ = Kind::Linear;
+    p.origin_ = from;
+    const Vector2 d = to - from;
+    const float len2 = std::max(d.SqrMagnitude(), 1e-6f);
+    p.axis_ = d / len2;
+    p.lut_ = BakeStops(std::move(stops), LutSize);
+    return p;
+}
+
+Paint Paint::Radial(Vector2 centre, float radius, std::vector<GradientStop> stops) {
+    Paint p;
+    p.kind_ = Kind::Radial;
+    p.origin_ = centre;
+    p.axis_ = {1.0f / std::max(radius, 1e-3f), 0};
+    p.lut_ = BakeStops(std::move(stops), LutSize);
+    return p;
+}
+
+Color Paint::Lookup(float t) const {
+    const int i = static_cast<int>(Clamp01(t) * (LutSize - 1) + 0.5f);
+    return (*lut_)[i];
+}
+
+Color Paint::At(float x, float y) const {
+    Color c;
+    switch (kind_) {
+        case Kind::Solid: c = solid_; break;
+        case Kind::Linear: c = Lookup((x - origin_.x) * axis_.x + (y - origin_.y) * axis_.y); break;
+        case Kind::Radial: {
+            const float dx = x - origin_.x, dy = y - origin_.y;
+            c = Lookup(std::sqrt(dx * dx + dy * dy) * axis_.x);
+            break;
+        }
+    }
+    c.a *= opacity_;
+    return c;
+}
+
+Paint Paint::WithOpacity(float opacity) const {
+    Paint p = *this;
+    p.opacity_ *= opacity;
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// Painter
+
+namespace {
+
+inline uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+constexpr float Inv255 = 1.0f / 255.0f;
+
+inline float CircleSdf(float px, float py, Vector2 c, float r) {
+    const float dx = px - c.x, dy = py - c.y;
+    return std::sqrt(dx * dx + dy * dy) - r;
+}
+
+// Close approximation of the distance to an ellipse; exact on the axes, good
+// enough for a one-pixel anti-aliasing ramp everywhere else.
+inline float EllipseSdf(float px, float py, Vector2 c, Vector2 r) {
+    const float x = px - c.x, y = py - c.y;
+    const float k0 = std::sqrt((x * x) / (r.x * r.x) + (y * y) / (r.y * r.y));
+    const float k1 = std::sqrt((x * x) / (r.x * r.x * r.x * r.x) + (y * y) / (r.y * r.y * r.y * r.y));
+    if (k1 < 1e-6f) return -std::min(r.x, r.y);
+    return k0 * (k0 - 1.0f) / k1;
+}
+
+inline float RoundedRectSdf(float px, float py, Rect rect, float radius) {
+    const float hx = rect.width * 0.5f, hy = rect.height * 0.5f;
+    const float qx = std::fabs(px - (rect.x + hx)) - (hx - radius);
+    const float qy = std::fabs(py - (rect.y + hy)) - (hy - radius);
+    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+inline float SegmentDistance(float px, float py, Vector2 a, Vector2 b) {
+    const float bax = b.x - a.x, bay = b.y - a.y;
+    const float pax = px - a.x, pay = py - a.y;
+    const float len2 = bax * bax + bay * bay;
+    const float h = len2 > 1e-12f ? Clamp01((pax * bax + pay * bay) / len2) : 0.0f;
+    const float dx = pax - bax * h, dy = pay - bay * h;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+void Painter::BlendPixel(Color32& dst, Color src, float coverage) const {
+    const float sa = src.a * coverage;
+    if (sa <= 0.0f) return;
+    const float da = dst.a * Inv255;
+    switch (blend_) {
+        case BlendMode::Over: {
+            const float keep = da * (1.0f - sa);
+            const float oa = sa + keep;
+            if (oa <= 0.0f) return;
+            const float inv = 1.0f / oa;
+            dst.r = ToByte((src.r * sa + dst.r * Inv255 * keep) * inv);
+            dst.g = ToByte((src.g * sa + dst.g * Inv255 * keep) * inv);
+            dst.b = ToByte((src.b * sa + dst.b * Inv255 * keep) * inv);
+            dst.a = ToByte(oa);
+            break;
+        }
+        case BlendMode::Atop: {
+            if (dst.a == 0) return;
+            dst.r = ToByte(src.r * sa + dst.r * Inv255 * (1.0f - sa));
+            dst.g = ToByte(src.g * sa + dst.g * Inv255 * (1.0f - sa));
+            dst.b = ToByte(src.b * sa + dst.b * Inv255 * (1.0f - sa));
+            break;
+        }
+        case BlendMode::Erase: dst.a = ToByte(da * (1.0f - sa)); break;
+    }
+}
+
+template <class Sdf>
+void Painter::FillBySdf(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf) {
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
+    const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+    const int ix1 = std::min(target_.width, static_cast<int>(std::ceil(x1)));
+    const int iy1 = std::min(target_.height, static_cast<int>(std::ceil(y1)));
+    const bool solid = paint.IsSolid();
+    const Color flat = paint.At(0, 0);
+    for (int y = iy0; y < iy1; ++y) {
+        const float py = y + 0.5f;
+        Color32* row = &target_.At(0, y);
+        for (int x = ix0; x < ix1; ++x) {
+            const float px = x + 0.5f;
+            const float cov = Clamp01(0.5f - sdf(px, py));
+            if (cov <= 0.0f) continue;
+            BlendPixel(row[x], solid ? flat : paint.At(px, py), cov);
+        }
+    }
+}
+
+void Painter::FillCoverageRows(int x0, int y0, int w, int h, const std::vector<float>& coverage, const Paint& paint) {
+    const bool solid = paint.IsSolid();
+    const Color flat = paint.At(0, 0);
+    for (int j = 0; j < h; ++j) {
+        const int y = y0 + j;
+        if (y < 0 || y >= target_.height) continue;
+        Color32* row = &target_.At(0, y);
+        const float* cov = &coverage[static_cast<size_t>(j) * w];
+        for (int i = 0; i < w; ++i) {
+            const int x = x0 + i;
+            if (x < 0 || x >= target_.width) continue;
+            const float c = std::min(cov[i], 1.0f);
+            if (c <= 0.0f) continue;
+            BlendPixel(row[x], solid ? flat : paint.At(x + 0.5f, y + 0.5f), c);
+        }
+    }
+}
+
+void Painter::Clear(Color color) {
+    std::fill(target_.pixels.begin(), target_.pixels.end(), Color32::From(color));
+}
+
+void Painter::FillCircle(Vector2 c, float r, const Paint& paint) {
+    if (r <= 0) return;
+    FillBySdf(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1, paint,
+              [c, r](float x, float y) { return CircleSdf(x, y, c, r); });
+}
+
+void Painter::StrokeCircle(Vector2 c, float r, float width, const Paint& paint) {
+    if (width <= 0) return;
+    const float hw = width * 0.5f;
+    const float ext = r + hw + 1;
+    FillBySdf(c.x - ext, c.y - ext, c.x + ext, c.y + ext, paint,
+              [c, r, hw](float x, float y) { return std::fabs(CircleSdf(x, y, c, r)) - hw; });
+}
+
+void Painter::FillEllipse(Vector2 c, Vector2 radii, const Paint& paint) {
+    if (radii.x <= 0 || radii.y <= 0) return;
+    FillBySdf(c.x - radii.x - 1, c.y - radii.y - 1, c.x + radii.x + 1, c.y + radii.y + 1, paint,
+              [c, radii](float x, float y) { return EllipseSdf(x, y, c, radii); });
+}
+
+void Painter::StrokeEllipse(Vector2 c, Vector2 radii, float width, const Paint& paint) {
+    if (radii.x <= 0 || radii.y <= 0 || width <= 0) return;
+    const float hw = width * 0.5f;
+    FillBySdf(c.x - radii.x - hw - 1, c.y - radii.y - hw - 1, c.x + radii.x + hw + 1, c.y + radii.y + hw + 1, paint,
+              [c, radii, hw](float x, float y) { return std::fabs(EllipseSdf(x, y, c, radii)) - hw; });
+}
+
+void Painter::FillRoundedRect(Rect rect, float radius, const Paint& paint) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    FillBySdf(rect.x - 1, rect.y - 1, rect.x + rect.width + 1, rect.y + rect.height + 1, paint,
+              [rect, radius](float x, float y) { return RoundedRectSdf(x, y, rect, radius); });
+}
+
+void Painter::StrokeRoundedRect(Rect rect, float radius, float width, const Paint& paint) {
+    if (rect.width <= 0 || rect.height <= 0 || width <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    const float hw = width * 0.5f;
+    FillBySdf(rect.x - hw - 1, rect.y - hw - 1, rect.x + rect.width + hw + 1, rect.y + rect.height + hw + 1, paint,
+              [rect, radius, hw](float x, float y) { return std::fabs(RoundedRectSdf(x, y, rect, radius)) - hw; });
+}
+
+void Painter::FillPolygon(std::span<const Vector2> points, const Paint& paint, FillRule rule) {
+    FillPath({std::vector<Vector2>(points.begin(), points.end())}, paint, rule);
+}
+
+void Painter::FillPath(const std::vector<std::vector<Vector2>>& contours, const Paint& paint, FillRule rule) {
+    struct Edge {
+        float x0, y0, x1, y1;
+        int dir;
+    };
+    std::vector<Edge> edges;
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+    for (const auto& contour : contours) {
+        const size_t n = contour.size();
+        if (n < 3) continue;
+        for (size_t i = 0; i < n; ++i) {
+            const Vector2 a = contour[i];
+            const Vector2 b = contour[(i + 1) % n];
+            minX = std::min(minX, a.x);
+            maxX = std::max(maxX, a.x);
+            minY = std::min(minY, a.y);
+            maxY = std::max(maxY, a.y);
+            if (a.y == b.y) continue;
+            if (a.y < b.y) edges.push_back({a.x, a.y, b.x, b.y, 1});
+            else edges.push_back({b.x, b.y, a.x, a.y, -1});
+        }
+    }
+    if (edges.empty()) return;
+
+    const int bx0 = std::max(0, static_cast<int>(std::floor(minX)));
+    const int by0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int bx1 = std::min(target_.width, static_cast<int>(std::ceil(maxX)) + 1);
+    const int by1 = std::min(target_.height, static_cast<int>(std::ceil(maxY)) + 1);
+    const int w = bx1 - bx0, h = by1 - by0;
+    if (w <= 0 || h <= 0) return;
+
+    // Several sub-scanlines per row give vertical anti-aliasing; spans are
+    // added with exact fractional ends, which handles the horizontal direction.
+    constexpr int SubRows = 5;
+    constexpr float Weight = 1.0f / SubRows;
+    std::vector<float> coverage(static_cast<size_t>(w) * h, 0.0f);
+    struct Crossing {
+        float x;
+        int dir;
+    };
+    std::vector<Crossing> crossings;
+    auto addSpan = [&](float* row, float xa, float xb) {
+        xa = std::clamp(xa - bx0, 0.0f, static_cast<float>(w));
+        xb = std::clamp(xb - bx0, 0.0f, static_cast<float>(w));
+        if (xb <= xa) return;
+        const int ia = static_cast<int>(xa);
+        const int ib = static_cast<int>(xb);
+        if (ia == ib) {
+            row[ia] += (xb - xa) * Weight;
+            return;
+        }
+        row[ia] += (ia + 1 - xa) * Weight;
+        for (int i = ia + 1; i < ib; ++i) row[i] += Weight;
+        if (ib < w) row[ib] += (xb - ib) * Weight;
+    };
+    for (int j = 0; j < h; ++j) {
+        float* row = &coverage[static_cast<size_t>(j) * w];
+        for (int s = 0; s < SubRows; ++s) {
+            const float sy = by0 + j + (s + 0.5f) * Weight;
+            crossings.clear();
+            for (const Edge& e : edges) {
+                if (sy < e.y0 || sy >= e.y1) continue;
+                const float t = (sy - e.y0) / (e.y1 - e.y0);
+                crossings.push_back({e.x0 + (e.x1 - e.x0) * t, e.dir});
+            }
+            if (crossings.size() < 2) continue;
+            std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+            int winding = 0;
+            for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+                winding += rule == FillRule::NonZero ? crossings[k].dir : 1;
+                const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
+                if (inside) addSpan(row, crossings[k].x, crossings[k + 1].x);
+            }
+        }
+    }
+    FillCoverageRows(bx0, by0, w, h, coverage, paint);
+}
+
+void Painter::DrawLine(Vector2 a, Vector2 b, float width, const Paint& paint) {
+    const Vector2 pts[2] = {a, b};
+    DrawPolyline(pts, width, paint, false);
+}
+
+void Painter::DrawPolyline(std::span<const Vector2> points, float width, const Paint& paint, bool closed) {
+    if (points.empty() || width <= 0) return;
+    const float hw = width * 0.5f;
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+    for (const Vector2& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int bx0 = std::max(0, static_cast<int>(std::floor(minX - hw - 1)));
+    const int by0 = std::max(0, static_cast<int>(std::floor(minY - hw - 1)));
+    const int bx1 = std::min(target_.width, static_cast<int>(std::ceil(maxX + hw + 1)));
+    const int by1 = std::min(target_.height, static_cast<int>(std::ceil(maxY + hw + 1)));
+    const int w = bx1 - bx0, h = by1 - by0;
+    if (w <= 0 || h <= 0) return;
+
+    // Nearest distance to any segment, each segment visiting only its own box:
+    // the union is then blended once, so overlapping joins do not double up.
+    std::vector<float> dist(static_cast<size_t>(w) * h, std::numeric_limits<float>::max());
+    const size_t n = points.size();
+    const size_t segments = n == 1 ? 1 : (closed ? n : n - 1);
+    for (size_t s = 0; s < segments; ++s) {
+        const Vector2 a = points[s];
+        const Vector2 b = points[(s + 1) % n];
+        const int sx0 = std::max(bx0, static_cast<int>(std::floor(std::min(a.x, b.x) - hw - 1)));
+        const int sy0 = std::max(by0, static_cast<int>(std::floor(std::min(a.y, b.y) - hw - 1)));
+        const int sx1 = std::min(bx1, static_cast<int>(std::ceil(std::max(a.x, b.x) + hw + 1)));
+        const int sy1 = std::min(by1, static_cast<int>(std::ceil(std::max(a.y, b.y) + hw + 1)));
+        for (int y = sy0; y < sy1; ++y) {
+            float* row = &dist[static_cast<size_t>(y - by0) * w];
+            for (int x = sx0; x < sx1; ++x) {
+                float& d = row[x - bx0];
+                d = std::min(d, SegmentDistance(x + 0.5f, y + 0.5f, a, b));
+            }
+        }
+    }
+    for (float& d : dist) d = Clamp01(hw - d + 0.5f);
+    FillCoverageRows(bx0, by0, w, h, dist, paint);
+}
+
+void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& shading) {
+    if (r <= 0) return;
+    const float lz = 0.9f;
+    const float llen = std::sqrt(shading.lightDirection.x * shading.lightDirection.x +
+                                 shading.lightDirection.y * shading.lightDirection.y + lz * lz);
+    const float lx = shading.lightDirection.x / llen, ly = shading.lightDirection.y / llen, lzn = lz / llen;
+    // Half vector between the light and a viewer looking straight down.
+    float hx = lx, hy = ly, hz = lzn + 1.0f;
+    const float hlen = std::sqrt(hx * hx + hy * hy + hz * hz);
+    hx /= hlen;
+    hy /= hlen;
+    hz /= hlen;
+    const float bulge = Clamp01(shading.bulge);
+    const int ix0 = std::max(0, static_cast<int>(std::floor(c.x - r - 1)));
+    const int iy0 = std::max(0, static_cast<int>(std::floor(c.y - r - 1)));
+    const int ix1 = std::min(target_.width, static_cast<int>(std::ceil(c.x + r + 1)));
+    const int iy1 = std::min(target_.height, static_cast<int>(std::ceil(c.y + r + 1)));
+    for (int y = iy0; y < iy1; ++y) {
+        for (int x = ix0; x < ix1; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float cov = Clamp01(0.5f - CircleSdf(px, py, c, r));
+            if (cov <= 0) continue;
+            const float ux = (px - c.x) / r, uy = (py - c.y) / r;
+            const float d2 = std::min(ux * ux + uy * uy, 1.0f);
+            float nx = ux * bulge, ny = uy * bulge;
+            float nz = (1.0f - bulge) + bulge * std::sqrt(1.0f - d2);
+            const float nlen = std::sqrt(nx * nx + ny * ny + nz * nz);
+            nx /= nlen;
+            ny /= nlen;
+            nz /= nlen;
+            const float ndl = std::max(0.0f, nx * lx + ny * ly + nz * lzn);
+            const float ndh = std::max(0.0f, nx * hx + ny * hy + nz * hz);
+            const float light = shading.ambient + shading.diffuse * ndl;
+            const float spec = shading.specular * std::pow(ndh, shading.shininess);
+            const Color col{base.r * light + spec, base.g * light + spec, base.b * light + spec, base.a};
+            BlendPixel(target_.At(x, y), col, cov);
+        }
+    }
+}
+
+void Painter::DrawImage(const Image& source, Rect dst, Color tint) {
+    if (source.Empty() || dst.width <= 0 || dst.height <= 0) return;
+    const int ix0 = std::max(0, static_cast<int>(std::floor(dst.x)));
+    const int iy0 = std::max(0, static_cast<int>(std::floor(dst.y)));
+    const int ix1 = std::min(target_.width, static_cast<int>(std::ceil(dst.x + dst.width)));
+    const int iy1 = std::min(target_.height, static_cast<int>(std::ceil(dst.y + dst.height)));
+    const float sx = source.width / dst.width, sy = source.height / dst.height;
+    // Shrinking averages a grid of bilinear taps over each pixel's footprint.
+    const int tapsX = std::max(1, static_cast<int>(std::ceil(sx - 1e-4f)));
+    const int tapsY = std::max(1, static_cast<int>(std::ceil(sy - 1e-4f)));
+    const float invTaps = 1.0f / (tapsX * tapsY);
+
+    auto fetch = [&](int x, int y, float out[4]) {
+        x = std::clamp(x, 0, source.width - 1);
+        y = std::clamp(y, 0, source.height - 1);
+        const Color32 p = source.At(x, y);
+        const float a = p.a * Inv255;
+        out[0] = p.r * Inv255 * a;
+        out[1] = p.g * Inv255 * a;
+        out[2] = p.b * Inv255 * a;
+        out[3] = a;
+    };
+    auto bilinear = [&](float u, float v, float acc[4]) {
+        u -= 0.5f;
+        v -= 0.5f;
+        const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+        const float fx = u - x0, fy = v - y0;
+        float c00[4], c10[4], c01[4], c11[4];
+        fetch(x0, y0, c00);
+        fetch(x0 + 1, y0, c10);
+        fetch(x0, y0 + 1, c01);
+        fetch(x0 + 1, y0 + 1, c11);
+        for (int k = 0; k < 4; ++k) {
+            const float top = c00[k] + (c10[k] - c00[k]) * fx;
+            const float bottom = c01[k] + (c11[k] - c01[k]) * fx;
+            acc[k] += top + (bottom - top) * fy;
+        }
+    };
+
+    for (int y = iy0; y < iy1; ++y) {
+        const float covY = std::min<float>(y + 1, dst.y + dst.height) - std::max<float>(y, dst.y);
+        if (covY <= 0) continue;
+        for (int x = ix0; x < ix1; ++x) {
+            const float covX = std::min<float>(x + 1, dst.x + dst.width) - std::max<float>(x, dst.x);
+            if (covX <= 0) continue;
+            float acc[4] = {0, 0, 0, 0};
+            for (int ty = 0; ty < tapsY; ++ty) {
+                const float v = (y + (ty + 0.5f) / tapsY - dst.y) * sy;
+                for (int tx = 0; tx < tapsX; ++tx) {
+                    const float u = (x + (tx + 0.5f) / tapsX - dst.x) * sx;
+                    bilinear(u, v, acc);
+                }
+            }
+            const float a = acc[3] * invTaps;
+            if (a <= 1e-5f) continue;
+            const Color col{acc[0] * invTaps / a * tint.r, acc[1] * invTaps / a * tint.g, acc[2] * invTaps / a * tint.b,
+                            a * tint.a};
+            BlendPixel(target_.At(x, y), col, Clamp01(covX) * Clamp01(covY));
+        }
+    }
+}
+
+namespace {
+
+// One box pass along a line of premultiplied values; outside the image counts
+// as transparent, which is what soft shadows near an edge want.
+void BoxPass(float* data, int count, int stride, int radius, std::vector<float>& scratch) {
+    scratch.assign(static_cast<size_t>(count) * 4, 0.0f);
+    const float inv = 1.0f / (2 * radius + 1);
+    float sum[4] = {0, 0, 0, 0};
+    auto at = [&](int i) -> const float* { return data + static_cast<size_t>(i) * stride * 4; };
+    for (int i = 0; i <= std::min(radius, count - 1); ++i)
+        for (int k = 0; k < 4; ++k) sum[k] += at(i)[k];
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 4; ++k) scratch[static_cast<size_t>(i) * 4 + k] = sum[k] * inv;
+        const int add = i + radius + 1, drop = i - radius;
+        if (add < count)
+            for (int k = 0; k < 4; ++k) sum[k] += at(add)[k];
+        if (drop >= 0)
+            for (int k = 0; k < 4; ++k) sum[k] -= at(drop)[k];
+    }
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < 4; ++k) data[static_cast<size_t>(i) * stride * 4 + k] = scratch[static_cast<size_t>(i) * 4 + k];
+}
+
+}  // namespace
+
+void Painter::Blur(float radius) {
+    if (radius <= 0.0f || target_.Empty()) return;
+    const int w = target_.width, h = target_.height;
+    std::vector<float> buf(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < target_.pixels.size(); ++i) {
+        const Color32 p = target_.pixels[i];
+        const float a = p.a * Inv255;
+        buf[i * 4 + 0] = p.r * Inv255 * a;
+        buf[i * 4 + 1] = p.g * Inv255 * a;
+        buf[i * 4 + 2] = p.b * Inv255 * a;
+        buf[i * 4 + 3] = a;
+    }
+    // Three box passes of this width have about the variance of a Gaussian with sigma = radius / 2.
+    const float sigma = radius * 0.5f;
+    const int box = std::max(1, static_cast<int>(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) * 0.5f)));
+    std::vector<float> scratch;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) BoxPass(&buf[static_cast<size_t>(y) * w * 4], w, 1, box, scratch);
+        for (int x = 0; x < w; ++x) BoxPass(&buf[static_cast<size_t>(x) * 4], h, w, box, scratch);
+    }
+    for (size_t i = 0; i < target_.pixels.size(); ++i) {
+        const float a = buf[i * 4 + 3];
+        Color32& p = target_.pixels[i];
+        if (a <= 1e-5f) {
+            p = {0, 0, 0, 0};
+            continue;
+        }
+        p = {ToByte(buf[i * 4 + 0] / a), ToByte(buf[i * 4 + 1] / a), ToByte(buf[i * 4 + 2] / a), ToByte(a)};
+    }
+}
+
+}  // namespace Engine

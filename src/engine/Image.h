@@ -1,0 +1,130 @@
+#pragma once
+#include "engine/Math.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// An RGBA8 picture, rows top to bottom, straight (not premultiplied) alpha.
+/// The bytes of `pixels` are laid out R, G, B, A, which is SDL's RGBA32 format,
+/// so a renderer can upload them as they stand.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Color32> pixels;
+
+    Image() = default;
+    Image(int w, int h, Color32 fill = {0, 0, 0, 0});
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    Color32& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    const Color32& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+
+    /// Writes a PNG through SDL_image; false (logged) on failure.
+    bool SavePng(const std::string& path) const;
+    /// Reads any format SDL_image knows, converted to RGBA8; nothing (logged) on failure.
+    static std::optional<Image> LoadPng(const std::string& path);
+};
+
+struct GradientStop {
+    float t = 0;
+    Color color;
+};
+
+/// What a painter fills a shape with: a flat colour or a gradient. Gradients are
+/// baked into a lookup table on construction, so sampling is cheap per pixel.
+class Paint {
+public:
+    Paint(Color solid = Color::White());  // NOLINT: a colour is the common case
+    static Paint Linear(Vector2 from, Vector2 to, std::vector<GradientStop> stops);
+    static Paint Radial(Vector2 centre, float radius, std::vector<GradientStop> stops);
+
+    /// Straight-alpha colour at a point in target pixel coordinates.
+    Color At(float x, float y) const;
+    /// The same paint with every alpha scaled.
+    Paint WithOpacity(float opacity) const;
+    bool IsSolid() const { return kind_ == Kind::Solid; }
+
+private:
+    enum class Kind { Solid, Linear, Radial };
+    static constexpr int LutSize = 256;
+    Kind kind_ = Kind::Solid;
+    Color solid_;
+    Vector2 origin_;
+    Vector2 axis_;  // linear: (to - from) / |to - from|²; radial: (1 / radius, 0)
+    std::shared_ptr<const std::vector<Color>> lut_;
+    float opacity_ = 1;
+    Color Lookup(float t) const;
+};
+
+enum class FillRule { NonZero, EvenOdd };
+
+/// How painted coverage combines with what is already in the target.
+enum class BlendMode {
+    Over,   ///< the usual "source over destination"
+    Atop,   ///< paints only where the destination already has alpha, keeping it
+    Erase,  ///< removes destination alpha where the shape covers
+};
+
+/// Light for FillShadedDisc: the disc is treated as a shallow dome whose
+/// normals are lit by a directional light, with a soft specular spot.
+struct DiscShading {
+    Vector2 lightDirection{-0.45f, -0.6f};  ///< towards the light, screen axes (y down)
+    float bulge = 0.6f;                     ///< 0 flat, 1 hemisphere
+    float ambient = 0.55f;
+    float diffuse = 0.55f;
+    float specular = 0.45f;
+    float shininess = 18.0f;
+};
+
+/// Anti-aliased drawing onto an Image. Coordinates are in pixels with (0, 0) at
+/// the top-left corner of the first pixel, so a pixel's centre is (x + 0.5, y + 0.5).
+class Painter {
+public:
+    explicit Painter(Image& target) : target_(target) {}
+
+    Image& Target() { return target_; }
+    void SetBlendMode(BlendMode mode) { blend_ = mode; }
+    BlendMode GetBlendMode() const { return blend_; }
+
+    void Clear(Color color);
+
+    void FillCircle(Vector2 centre, float radius, const Paint& paint);
+    void StrokeCircle(Vector2 centre, float radius, float width, const Paint& paint);
+    void FillEllipse(Vector2 centre, Vector2 radii, const Paint& paint);
+    void StrokeEllipse(Vector2 centre, Vector2 radii, float width, const Paint& paint);
+    void FillRoundedRect(Rect rect, float cornerRadius, const Paint& paint);
+    void StrokeRoundedRect(Rect rect, float cornerRadius, float width, const Paint& paint);
+    /// Any simple or self-intersecting polygon, scan-converted with sub-scanlines.
+    void FillPolygon(std::span<const Vector2> points, const Paint& paint, FillRule rule = FillRule::NonZero);
+    /// Several contours filled together, so holes work with either rule.
+    void FillPath(const std::vector<std::vector<Vector2>>& contours, const Paint& paint,
+                  FillRule rule = FillRule::NonZero);
+    /// A thick line with round caps.
+    void DrawLine(Vector2 a, Vector2 b, float width, const Paint& paint);
+    /// A thick polyline with round joins and caps, blended once where segments overlap.
+    void DrawPolyline(std::span<const Vector2> points, float width, const Paint& paint, bool closed = false);
+    /// A disc shaded as a lit dome in `base` colour.
+    void FillShadedDisc(Vector2 centre, float radius, Color base, const DiscShading& shading = {});
+    /// Draws `source` scaled into `destination` (target pixels), bilinear when
+    /// enlarging and area-averaged when shrinking; every pixel is multiplied by `tint`.
+    void DrawImage(const Image& source, Rect destination, Color tint = Color::White());
+    /// Softens the whole target with three box passes (close to a Gaussian of
+    /// the given radius). Works on premultiplied values so edges do not darken.
+    void Blur(float radius);
+
+private:
+    Image& target_;
+    BlendMode blend_ = BlendMode::Over;
+
+    void BlendPixel(Color32& dst, Color src, float coverage) const;
+    template <class Coverage>
+    void FillBySdf(float x0, float y0, float x1, float y1, const Paint& paint, Coverage sdf);
+    void FillCoverageRows(int x0, int y0, int w, int h, const std::vector<float>& coverage, const Paint& paint);
+};
+
+}  // namespace Engine

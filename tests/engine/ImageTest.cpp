@@ -1,0 +1,201 @@
+#include "engine/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+using namespace Engine;
+
+namespace {
+
+// Sum of alpha over the image, in pixels: the painted area for opaque paint.
+float CoveredArea(const Image& img) {
+    float sum = 0;
+    for (const Color32& p : img.pixels) sum += p.a / 255.0f;
+    return sum;
+}
+
+}  // namespace
+
+TEST(ImageTest, ShapesCoverTheirAreaWithSoftEdges) {
+    struct Case {
+        const char* name;
+        float expectedArea;
+        void (*draw)(Painter&);
+    };
+    const Case cases[] = {
+        {"circle", 3.14159265f * 20 * 20, [](Painter& p) { p.FillCircle({32, 32}, 20, Color::White()); }},
+        {"ellipse", 3.14159265f * 24 * 10, [](Painter& p) { p.FillEllipse({32, 32}, {24, 10}, Color::White()); }},
+        {"ring", 3.14159265f * (22 * 22 - 18 * 18),
+         [](Painter& p) { p.StrokeCircle({32, 32}, 20, 4, Color::White()); }},
+        {"rounded rect", 40 * 30 - (4 - 3.14159265f) * 8 * 8,
+         [](Painter& p) { p.FillRoundedRect({10.5f, 12.25f, 40, 30}, 8, Color::White()); }},
+        {"fractional square", 5 * 4,
+         [](Painter& p) {
+             const Vector2 sq[] = {{2.5f, 2}, {7.5f, 2}, {7.5f, 6}, {2.5f, 6}};
+             p.FillPolygon(sq, Color::White());
+         }},
+        {"concave L", 40 * 10 + 10 * 30,
+         [](Painter& p) {
+             const Vector2 l[] = {{10.5f, 10.3f}, {20.5f, 10.3f}, {20.5f, 40.3f}, {50.5f, 40.3f}, {50.5f, 50.3f}, {10.5f, 50.3f}};
+             p.FillPolygon(l, Color::White());
+         }},
+        {"capsule", 40 * 8 + 3.14159265f * 4 * 4, [](Painter& p) { p.DrawLine({12, 32}, {52, 32}, 8, Color::White()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img(64, 64);
+        Painter painter(img);
+        c.draw(painter);
+        EXPECT_NEAR(CoveredArea(img), c.expectedArea, c.expectedArea * 0.01f + 0.5f);
+        int partial = 0;
+        for (const Color32& px : img.pixels) partial += px.a > 0 && px.a < 255;
+        if (std::string(c.name) != "fractional square") {
+            EXPECT_GT(partial, 0) << "edges are anti-aliased";
+        }
+    }
+}
+
+TEST(ImageTest, PolygonFillRulesAndHoles) {
+    // Outer square and inner square wound the same way: non-zero fills the
+    // hole, even-odd leaves it empty; the inner one reversed is a hole for both.
+    const std::vector<Vector2> outer = {{8, 8}, {56, 8}, {56, 56}, {8, 56}};
+    const std::vector<Vector2> inner = {{24, 24}, {40, 24}, {40, 40}, {24, 40}};
+    const std::vector<Vector2> innerReversed(inner.rbegin(), inner.rend());
+    struct Case {
+        std::vector<std::vector<Vector2>> contours;
+        FillRule rule;
+        bool holeEmpty;
+    };
+    const Case cases[] = {{{outer, inner}, FillRule::NonZero, false},
+                          {{outer, inner}, FillRule::EvenOdd, true},
+                          {{outer, innerReversed}, FillRule::NonZero, true}};
+    for (const Case& c : cases) {
+        Image img(64, 64);
+        Painter(img).FillPath(c.contours, Color::White(), c.rule);
+        EXPECT_EQ(img.At(10, 10).a, 255);
+        EXPECT_EQ(img.At(32, 32).a, c.holeEmpty ? 0 : 255);
+        EXPECT_NEAR(CoveredArea(img), c.holeEmpty ? 48 * 48 - 16 * 16 : 48 * 48, 1.0f);
+    }
+}
+
+TEST(ImageTest, BlendModesComposeStraightAlphaCorrectly) {
+    Image img(4, 1);
+    img.At(0, 0) = {255, 255, 255, 255};  // opaque white
+    img.At(1, 0) = {0, 0, 0, 0};          // transparent
+    img.At(2, 0) = {255, 0, 0, 255};
+    img.At(3, 0) = {0, 0, 0, 0};
+    Painter p(img);
+    const Paint halfBlue = Color(0, 0, 1, 0.5f);
+    p.FillRoundedRect({0, 0, 2, 1}, 0, halfBlue);
+    // Over white: an even mix. Over nothing: the colour itself at half alpha,
+    // not a darkened blue.
+    EXPECT_EQ(img.At(0, 0), Color32(128, 128, 255, 255));
+    EXPECT_EQ(img.At(1, 0), Color32(0, 0, 255, 128));
+
+    p.SetBlendMode(BlendMode::Atop);
+    p.FillRoundedRect({2, 0, 2, 1}, 0, Color(0, 1, 0, 1));
+    EXPECT_EQ(img.At(2, 0), Color32(0, 255, 0, 255));
+    EXPECT_EQ(img.At(3, 0).a, 0) << "atop never paints where nothing is";
+
+    p.SetBlendMode(BlendMode::Erase);
+    p.FillRoundedRect({0, 0, 1, 1}, 0, Color(1, 1, 1, 0.25f));
+    EXPECT_EQ(img.At(0, 0).a, 191);
+    EXPECT_EQ(img.At(0, 0).b, 255) << "erasing keeps the colour";
+}
+
+TEST(ImageTest, PolylineJoinsBlendOnce) {
+    // A zig-zag whose segments overlap at every join: with translucent paint a
+    // double-blended join would be more opaque than the paint.
+    Image img(64, 64);
+    const Vector2 pts[] = {{8, 8}, {56, 20}, {8, 32}, {56, 44}, {8, 56}};
+    Painter(img).DrawPolyline(pts, 10, Color(1, 1, 1, 0.5f));
+    int maxAlpha = 0;
+    for (const Color32& px : img.pixels) maxAlpha = std::max<int>(maxAlpha, px.a);
+    EXPECT_EQ(maxAlpha, 128);
+}
+
+TEST(ImageTest, GradientsFollowTheirGeometry) {
+    Image img(64, 8);
+    Painter p(img);
+    p.FillRoundedRect({0, 0, 64, 8}, 0,
+                      Paint::Linear({0, 0}, {64, 0}, {{0, Color(1, 0, 0)}, {1, Color(0, 0, 1)}}));
+    EXPECT_GT(img.At(0, 4).r, 245);
+    EXPECT_GT(img.At(63, 4).b, 245);
+    EXPECT_NEAR(img.At(32, 4).r, 127, 4);
+
+    Image disc(32, 32);
+    Painter(disc).FillCircle({16, 16}, 16,
+                             Paint::Radial({16, 16}, 16, {{0, Color::White()}, {1, Color::Black()}}));
+    EXPECT_GT(disc.At(16, 16).r, 240);
+    EXPECT_LT(disc.At(16, 1).r, 40);
+}
+
+TEST(ImageTest, ShadedDiscIsLitFromTheLightSide) {
+    Image img(64, 64);
+    Painter(img).FillShadedDisc({32, 32}, 28, Color(0.8f, 0.2f, 0.2f));
+    // Default light comes from the upper left.
+    EXPECT_GT(img.At(18, 18).r, img.At(46, 46).r + 30);
+    EXPECT_EQ(img.At(32, 32).a, 255);
+    EXPECT_EQ(img.At(1, 1).a, 0);
+}
+
+TEST(ImageTest, DrawImageScalesWithoutDarkFringes) {
+    // White opaque next to transparent black: any blend of the two must stay
+    // white in colour, only its alpha falls off.
+    Image src(2, 1);
+    src.At(0, 0) = {255, 255, 255, 255};
+    src.At(1, 0) = {0, 0, 0, 0};
+    Image big(16, 8);
+    Painter(big).DrawImage(src, {0, 0, 16, 8});
+    for (int x = 0; x < 16; ++x) {
+        const Color32 px = big.At(x, 4);
+        if (px.a > 0) {
+            EXPECT_EQ(px.r, 255) << "x=" << x;
+        }
+    }
+    EXPECT_EQ(big.At(0, 0).a, 255);
+    EXPECT_EQ(big.At(15, 0).a, 0);
+
+    // Shrinking averages: a fine checkerboard becomes an even grey.
+    Image checker(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) checker.At(x, y) = ((x + y) & 1) ? Color32(255, 255, 255) : Color32(0, 0, 0);
+    Image small(4, 4);
+    Painter(small).DrawImage(checker, {0, 0, 4, 4}, Color(1, 0.5f, 1));
+    EXPECT_NEAR(small.At(1, 2).r, 128, 3);
+    EXPECT_NEAR(small.At(1, 2).g, 64, 3) << "tint multiplies";
+}
+
+TEST(ImageTest, BlurKeepsAlphaMassAndColour) {
+    Image img(48, 48);
+    Painter p(img);
+    p.FillCircle({24, 24}, 8, Color::White());
+    const float before = CoveredArea(img);
+    p.Blur(6);
+    EXPECT_NEAR(CoveredArea(img), before, before * 0.03f);
+    EXPECT_LT(img.At(24, 24).a, 255);
+    EXPECT_GT(img.At(24, 36).a, 0);
+    EXPECT_EQ(img.At(24, 36).r, 255);
+}
+
+TEST(ImageTest, PngRoundTripIsExact) {
+    Image img(37, 21);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            img.At(x, y) = Color32(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 12),
+                                   static_cast<uint8_t>(x * y), static_cast<uint8_t>(255 - x * 3));
+    const auto path = std::filesystem::temp_directory_path() / "mintfall_image_roundtrip.png";
+    ASSERT_TRUE(img.SavePng(path.string()));
+    const auto back = Image::LoadPng(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width, img.width);
+    EXPECT_EQ(back->height, img.height);
+    EXPECT_EQ(back->pixels, img.pixels);
+
+    EXPECT_FALSE(Image::LoadPng("/nonexistent/dir/none.png").has_value());
+    EXPECT_FALSE(img.SavePng("/nonexistent/dir/out.png"));
+}
