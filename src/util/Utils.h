@@ -1,0 +1,29 @@
+#pragma once
+#include <gmpxx.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace Mintfall {
+
+/// Game-wide helpers.
+class Utils {
+public:
+    /// Unit suffixes by number of thousands divisions.
+    static constexpr std::array<const char*, 5> Abbreviations = {"", "K", "M", "B", "T"};
+
+    /// (number text, unit suffix) for amounts of currency and the like: 1234
+    /// gives ("1", "K"); the remainder is dropped. For non-negative numbers.
+    static std::pair<std::string, std::string> FormatNumber(int64_t number);
+    /// As above with two more digits of the next smaller unit: 1234 gives
+    /// ("1.23", "K"), 123456 gives ("123.4", "K"). For non-negative numbers.
+    static std::pair<std::string, std::string> FormatNumber(const mpz_class& number);
+
+    /// Abbreviations[i], then "aa", "ab", ... "az", "ba", ... beyond the table.
+    static std::string Suffix(int i);
+
+};
+
+}  // namespace Mintfall
