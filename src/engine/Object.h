@@ -1,0 +1,57 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+
+namespace Engine {
+
+/// Shared between an object and every handle to it; flips once, when the
+/// object is really destroyed (not when destruction is merely requested).
+struct LifeToken {
+    bool alive = true;
+};
+
+/// Base of everything that lives in a scene and can be destroyed.
+class Object {
+public:
+    Object() : life_(std::make_shared<LifeToken>()) {}
+    virtual ~Object() { life_->alive = false; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    bool IsAlive() const { return life_->alive; }
+    const std::shared_ptr<LifeToken>& Life() const { return life_; }
+
+private:
+    std::shared_ptr<LifeToken> life_;
+};
+
+/// A weak handle: reads as empty once its object has been destroyed. Anything
+/// kept across frames is held this way and checked when it is used.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p) {
+        if (p) life_ = static_cast<const Object*>(p)->Life();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(o.get()) {}
+
+    T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() {
+        life_.reset();
+        ptr_ = nullptr;
+    }
+
+private:
+    std::shared_ptr<LifeToken> life_;
+    T* ptr_ = nullptr;
+};
+
+}  // namespace Engine
