@@ -1,0 +1,15 @@
+#include "services/ServiceModules.h"
+
+#include "services/ModuleRegistration.h"
+
+namespace Oriel {
+
+void ServiceModules::Register(Platform::ModuleRegistry& registry) {
+    // One line per module class. The host orders them by priority, so the
+    // order here only decides between modules of equal priority:
+    // SecurePrefs (-1), SessionManager (2), AdManager (3), AudioManager (4),
+    // LocalNotification and Vibration (5).
+    (void)registry;
+}
+
+}  // namespace Oriel

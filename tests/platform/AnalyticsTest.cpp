@@ -1,0 +1,115 @@
+#include "engine/Files.h"
+#include "platform/Analytics.h"
+#include "platform/NativeDialog.h"
+#include "engine/Log.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using Platform::Analytics;
+
+namespace {
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Paths::SetPersistentDataDirectory(dir.Path());
+        Analytics::Reset();
+        Analytics::SetFileOutputEnabled(true);
+    }
+    void TearDown() override {
+        Analytics::Reset();
+        Engine::Paths::Reset();
+    }
+    std::vector<nlohmann::json> FileLines() {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(Analytics::FilePath());
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    TestSupport::TempDir dir;
+};
+
+TEST_F(AnalyticsTest, EveryOperationIsOneRecordedEventAndOneJsonLine) {
+    Platform::AnalyticsMission mission{false, "main", "main_7", "7", 2, nullptr};
+    Platform::AnalyticsProducts coins{{{Platform::AnalyticsProduct{"coin", "currency", 50}}}, std::nullopt};
+    Platform::AnalyticsReward reward{"rv_revive", coins};
+
+    Analytics::GameStarted();
+    Analytics::SoftCurrencyBalance(1234);
+    Analytics::MissionStarted(mission);
+    Analytics::MissionCompleted(mission, 48);
+    Analytics::MissionFailed(mission, 16);
+    Analytics::PowerUpUsed("7", "main", 2, "extra_space", "main_7");
+    Analytics::EconomyEvent({"booster_undo_coins", coins, {}, "booster_popup", std::nullopt, std::nullopt,
+                             nlohmann::json{{"mission_data", {{"mission_id", 7}}}},
+                             Platform::ReceiptStatus::NoValidation});
+    Analytics::InterstitialShown("inter", "NetA");
+    Analytics::InterstitialEnded("inter", "NetA");
+    Analytics::InterstitialClicked("inter", "NetA");
+    Analytics::RewardedVideoShown("rv_revive", "NetB", 7, nullptr);
+    Analytics::RewardedVideoClicked("rv_revive", "NetB");
+    Analytics::RewardedVideoShowFailed("rv_revive", "NetB", -5001);
+    Analytics::RewardedVideoCollected("rv_revive", reward, nullptr);
+
+    const std::vector<std::string> names = {
+        "game_started",         "soft_currency_balance",  "mission_started",        "mission_completed",
+        "mission_failed",       "power_up_used",          "economy",                "interstitial_shown",
+        "interstitial_ended",   "interstitial_clicked",   "rewarded_video_shown",   "rewarded_video_clicked",
+        "rewarded_video_show_failed", "rewarded_video_collected"};
+    auto& events = Analytics::Events();
+    ASSERT_EQ(events.size(), names.size());
+    auto lines = FileLines();
+    ASSERT_EQ(lines.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(events[i].name, names[i]);
+        auto line = lines[i];
+        EXPECT_TRUE(line.contains("time_ms"));
+        line.erase("time_ms");
+        EXPECT_EQ(line, events[i].ToJson()) << names[i];
+    }
+
+    EXPECT_EQ(events[1].fields["balance"], 1234);
+    EXPECT_EQ(events[2].fields["mission_name"], "main_7");
+    EXPECT_EQ(events[2].fields["mission_attempt"], 2);
+    EXPECT_EQ(events[2].fields["tutorial"], false);
+    EXPECT_EQ(events[3].fields["user_score"], 48);
+    EXPECT_TRUE(events[3].fields["reward"].is_null());
+    EXPECT_TRUE(events[4].fields["termination_reason"].is_null());
+    EXPECT_EQ(events[5].fields["power_up_name"], "extra_space");
+    EXPECT_EQ(events[6].fields["spent_products"]["virtual_currencies"][0]["amount"], 50);
+    EXPECT_FALSE(events[6].fields["received_products"].contains("items"));
+    EXPECT_EQ(events[6].fields["receipt_status"], "no_validation");
+    EXPECT_EQ(events[10].fields["level"], 7);
+    EXPECT_EQ(events[12].fields["reason"], -5001);
+    EXPECT_EQ(events[13].fields["reward"]["reward_name"], "rv_revive");
+
+    EXPECT_EQ(Analytics::EventsNamed("interstitial_shown").size(), 1u);
+    Analytics::Reset();
+    EXPECT_TRUE(Analytics::Events().empty());
+    EXPECT_EQ(FileLines().size(), names.size());  // the file is the facility's, not the test's
+}
+
+TEST_F(AnalyticsTest, AnUnwritableFileWarnsOnceAndKeepsEventsInMemory) {
+    Engine::Files::CreateDirectories(Analytics::FilePath());  // a directory where the file should be
+    Engine::LogCapture log;
+    Analytics::GameStarted();
+    Analytics::GameStarted();
+    EXPECT_EQ(Analytics::Events().size(), 2u);
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning).size(), 1u);
+}
+
+TEST(NativeDialogTest, HeadlessDialogIsOneLogLine) {
+    Platform::NativeDialog::Reset();
+    ASSERT_TRUE(Platform::NativeDialog::IsHeadless());
+    Engine::LogCapture log;
+    Platform::NativeDialog::Show("Oops", "No ads available, please try again later.", "Ok");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"[Dialog] Oops: No ads available, please try again later. [Ok]"}));
+    ASSERT_EQ(Platform::NativeDialog::History().size(), 1u);
+    EXPECT_EQ(Platform::NativeDialog::History()[0].button, "Ok");
+}
+
+}  // namespace
