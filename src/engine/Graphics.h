@@ -11,6 +11,29 @@ namespace Engine {
 
 class Camera;
 
+/// A picture to draw in the world or on screen: an image (or a part of it),
+/// its pivot (0..1, from the bottom left) and how many pixels make one world
+/// unit. `border` (left, bottom, right, top in pixels) marks nine-slice edges.
+struct Sprite {
+    std::shared_ptr<const Image> image;
+    Rect rect;  // pixels of the image, y down; empty = whole image
+    Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+    struct Border {
+        float left = 0, bottom = 0, right = 0, top = 0;
+    } border;
+
+    explicit operator bool() const { return image && !image->Empty(); }
+    float WidthPixels() const { return rect.width > 0 ? rect.width : (image ? static_cast<float>(image->width) : 0); }
+    float HeightPixels() const { return rect.height > 0 ? rect.height : (image ? static_cast<float>(image->height) : 0); }
+    static Sprite From(std::shared_ptr<const Image> img, float pixelsPerUnit = 100) {
+        Sprite s;
+        s.image = std::move(img);
+        s.pixelsPerUnit = pixelsPerUnit;
+        return s;
+    }
+};
+
 /// A vertex of textured or coloured geometry, in target pixels (y down).
 struct GraphicsVertex {
     Vector2 position;
