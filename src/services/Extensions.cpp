@@ -1,4 +1,5 @@
 #include "services/Extensions.h"
+#include "engine/GameObject.h"
 
 #include <climits>
 #include <cmath>
@@ -86,6 +87,22 @@ int64_t Extensions::UnixSeconds(std::chrono::system_clock::time_point dateTime) 
     const auto half = duration_cast<system_clock::duration>(milliseconds(500));
     if (rest > half || (rest == half && (result & 1) != 0)) ++result;
     return result;
+}
+
+}  // namespace Oriel
+
+
+namespace Oriel {
+
+void Extensions::SetLayerRecursively(Engine::GameObject& object, int layer) {
+    object.SetLayer(layer);
+    for (Engine::Transform* child : object.transform().children()) SetLayerRecursively(child->gameObject(), layer);
+}
+
+void Extensions::SetLayerRecursively(Engine::GameObject& object, int layer, int excludeLayer) {
+    if (object.layer() != excludeLayer) object.SetLayer(layer);
+    for (Engine::Transform* child : object.transform().children())
+        SetLayerRecursively(child->gameObject(), layer, excludeLayer);
 }
 
 }  // namespace Oriel

@@ -7,6 +7,10 @@
 
 #include "engine/Math.h"
 
+namespace Engine {
+class GameObject;
+}
+
 namespace Oriel {
 
 /// Small conversions and interface texts shared by the service library and the game.
@@ -28,6 +32,12 @@ public:
 
     /// "1d 2h 3m" from a day on, "0h 5m 7s" below.
     static std::string ToTimer(int64_t seconds);
+
+    /// Sets `layer` on the object and all its descendants.
+    static void SetLayerRecursively(Engine::GameObject& object, int layer);
+    /// As above, leaving objects already on `excludeLayer` as they are (their
+    /// children are still visited).
+    static void SetLayerRecursively(Engine::GameObject& object, int layer, int excludeLayer);
 
     static bool IsNan(Engine::Vector3 v);
     static bool IsNan(const Engine::Quaternion& q);

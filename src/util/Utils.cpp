@@ -1,4 +1,8 @@
 #include "util/Utils.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
+#include "engine/Task.h"
 
 #include <algorithm>
 
@@ -47,6 +51,40 @@ std::pair<std::string, std::string> Utils::FormatNumber(const mpz_class& number)
     }
     std::replace(text.begin(), text.end(), ',', '.');
     return {text, Suffix(divisions)};
+}
+
+}  // namespace Mintfall
+
+
+namespace Mintfall {
+namespace {
+Engine::Task DelayFrameTask(int frameCount, std::function<void()> action) {
+    for (int i = 0; i < frameCount; ++i) co_await Engine::NextFrame();
+    action();
+}
+}  // namespace
+
+void Utils::DelayFrame(Engine::Component& host, int frameCount, std::function<void()> action) {
+    if (!action) return;
+    if (frameCount <= 0) {
+        action();
+        return;
+    }
+    host.StartTask(DelayFrameTask(frameCount, std::move(action)));
+}
+
+void Utils::SetLayerRecursively(Engine::GameObject& object, int layer) {
+    object.SetLayer(layer);
+    for (Engine::Transform* child : object.transform().children()) SetLayerRecursively(child->gameObject(), layer);
+}
+
+void Utils::SetLayerRecursively(Engine::GameObject& object, const std::string& layerName) {
+    int layer = Engine::LayerMask::NameToLayer(layerName);
+    if (layer < 0) {
+        Engine::Log::Errorf("SetLayerRecursively: no layer named {}", layerName);
+        return;
+    }
+    SetLayerRecursively(object, layer);
 }
 
 }  // namespace Mintfall

@@ -4,7 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <utility>
+
+namespace Engine {
+class Component;
+class GameObject;
+}  // namespace Engine
 
 namespace Mintfall {
 
@@ -24,6 +30,14 @@ public:
     /// Abbreviations[i], then "aa", "ab", ... "az", "ba", ... beyond the table.
     static std::string Suffix(int i);
 
+    /// Runs `action` after `frameCount` frames, on a task of `host`; at once
+    /// (during the call) when frameCount <= 0.
+    static void DelayFrame(Engine::Component& host, int frameCount, std::function<void()> action);
+
+    /// Sets the layer of the object and every descendant, depth first.
+    static void SetLayerRecursively(Engine::GameObject& object, int layer);
+    /// By layer name; an unknown name is logged and changes nothing.
+    static void SetLayerRecursively(Engine::GameObject& object, const std::string& layerName);
 };
 
 }  // namespace Mintfall
