@@ -40,37 +40,54 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
     return ss.str();
 }
 
-bool Files::WriteTextAtomic(const std::string& path, const std::string& content) {
+namespace {
+// Reports a failure to the caller when it asked for the reason, else to the log.
+bool Fail(std::string* error, std::string message) {
+    if (error)
+        *error = std::move(message);
+    else
+        Log::Error(message);
+    return false;
+}
+}  // namespace
+
+bool Files::WriteTextAtomic(const std::string& path, const std::string& content, std::string* error) {
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string tmp = path + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        Log::Errorf("Cannot write {}: {}", tmp, std::strerror(errno));
-        return false;
-    }
+    if (!f) return Fail(error, fmt::format("Cannot write {}: {}", tmp, std::strerror(errno)));
     bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(fileno(f)) == 0 && ok;
+    int writeErrno = errno;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
-        Log::Errorf("Cannot write {}: {}", tmp, std::strerror(errno));
+        std::string reason = std::strerror(writeErrno ? writeErrno : errno);
         std::remove(tmp.c_str());
-        return false;
+        return Fail(error, fmt::format("Cannot write {}: {}", tmp, reason));
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Errorf("Cannot replace {}: {}", path, std::strerror(errno));
+        std::string reason = std::strerror(errno);
         std::remove(tmp.c_str());
-        return false;
+        return Fail(error, fmt::format("Cannot replace {}: {}", path, reason));
     }
     return true;
 }
 
-bool Files::Copy(const std::string& from, const std::string& to) {
-    auto text = ReadText(from);
-    if (!text) return false;
-    return WriteTextAtomic(to, *text);
+bool Files::Copy(const std::string& from, const std::string& to, std::string* error) {
+    if (!error) {
+        auto text = ReadText(from);
+        if (!text) return false;
+        return WriteTextAtomic(to, *text);
+    }
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return Fail(error, fmt::format("Cannot read {}: {}", from, std::strerror(errno)));
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return Fail(error, fmt::format("Cannot read {}: read failed", from));
+    return WriteTextAtomic(to, ss.str(), error);
 }
 
 bool Files::Remove(const std::string& path) {

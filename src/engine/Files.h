@@ -16,8 +16,10 @@ public:
     /// Writes the whole file, replacing it atomically: the bytes go to a
     /// sibling file that is flushed and then renamed over the target, so a
     /// crash leaves either the old or the new content, never a torn file.
-    static bool WriteTextAtomic(const std::string& path, const std::string& content);
-    static bool Copy(const std::string& from, const std::string& to);
+    /// With `error` given, a failure is described there instead of logged.
+    static bool WriteTextAtomic(const std::string& path, const std::string& content, std::string* error = nullptr);
+    /// Copies atomically like WriteTextAtomic; `error` as there.
+    static bool Copy(const std::string& from, const std::string& to, std::string* error = nullptr);
     static bool Remove(const std::string& path);
     static bool CreateDirectories(const std::string& path);
     static std::string Join(const std::string& a, const std::string& b);

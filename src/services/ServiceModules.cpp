@@ -1,6 +1,7 @@
 #include "services/ServiceModules.h"
 
 #include "services/ModuleRegistration.h"
+#include "services/SecurePrefs.h"
 
 namespace Oriel {
 
@@ -9,7 +10,7 @@ void ServiceModules::Register(Platform::ModuleRegistry& registry) {
     // order here only decides between modules of equal priority:
     // SecurePrefs (-1), SessionManager (2), AdManager (3), AudioManager (4),
     // LocalNotification and Vibration (5).
-    (void)registry;
+    RegisterModule<SecurePrefs>(registry, "SecurePrefs");
 }
 
 }  // namespace Oriel
