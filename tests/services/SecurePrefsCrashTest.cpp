@@ -1,0 +1,88 @@
+#include "services/SecurePrefsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Oriel::SecurePrefs;
+using StoreTest::ReadBytes;
+using StoreTest::StoreFixture;
+
+namespace {
+
+// The payload is derived from the counter, so a store that mixed entries of
+// two different saves would show it.
+std::string PayloadFor(int counter) { return std::string(2000 + counter % 3000, static_cast<char>('a' + counter % 26)); }
+
+// Runs in the forked child: starts the store from the files, signals the
+// parent, then saves new states as fast as it can until it is killed.
+[[noreturn]] void SaveUntilKilled(int readyFd, const Oriel::SecurePrefsSettings& settings) {
+    Engine::Log::SetConsoleEnabled(false);
+    SecurePrefs::Reset();
+    Engine::KeyValueStore::Reload();
+    SecurePrefs module;
+    module.ApplySettings(settings);
+    Platform::Dispatcher dispatcher;
+    if (module.Initialize(dispatcher, Platform::CoreData{}).IsFaulted()) ::_exit(2);
+    int counter = SecurePrefs::GetInt("counter");
+    if (::write(readyFd, "r", 1) != 1) ::_exit(3);
+    for (;;) {
+        ++counter;
+        SecurePrefs::SetInt("counter", counter);
+        SecurePrefs::SetString("payload", PayloadFor(counter));
+        SecurePrefs::SaveToDisk();
+    }
+}
+
+class SecurePrefsCrashTest : public StoreFixture {};
+
+TEST_F(SecurePrefsCrashTest, AKillWhileSavingLeavesTheNewOrThePreviousStateNeverAnEmptyStore) {
+    ASSERT_EQ(Start(), "");
+    SecurePrefs::SetInt("counter", 0);
+    SecurePrefs::SetString("payload", PayloadFor(0));
+    SecurePrefs::SaveToDisk();
+
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> delayUs(0, 25000);
+    int lastSeen = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            SaveUntilKilled(fds[1], StoreTest::TestSettings());
+        }
+        ::close(fds[1]);
+        char ready = 0;
+        ASSERT_EQ(::read(fds[0], &ready, 1), 1) << "the child did not start";
+        ::close(fds[0]);
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
+
+        Engine::LogCapture log;
+        Restart();
+        EXPECT_TRUE(log.Texts(Engine::LogLevel::Error).empty()) << log.Texts(Engine::LogLevel::Error)[0];
+        ASSERT_TRUE(SecurePrefs::HasKey("counter"));
+        int counter = SecurePrefs::GetInt("counter");
+        EXPECT_GE(counter, lastSeen);
+        EXPECT_EQ(SecurePrefs::GetString("payload"), PayloadFor(counter));
+        // Both files are whole saves, and the backup is at most one save behind.
+        auto backup = SecurePrefs::DeserializeToDictionary(ReadBytes(BackupPath()));
+        int backupCounter = std::stoi(backup.at("counter"));
+        EXPECT_TRUE(backupCounter == counter || backupCounter == counter - 1) << backupCounter << " vs " << counter;
+        EXPECT_EQ(backup.at("payload"), PayloadFor(backupCounter));
+        lastSeen = counter;
+    }
+    EXPECT_GT(lastSeen, 0) << "no save completed in any round, so nothing was tested";
+}
+
+}  // namespace
