@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace Engine {
+
+struct DisplayOptions {
+    /// No window: software rendering into an off-screen surface.
+    bool headless = false;
+    /// Windowed mode only: cover the desktop.
+    bool fullscreen = false;
+    /// Windowed: the window's size in window coordinates (540 x 960 when 0);
+    /// headless: the surface's size in pixels (1080 x 1920 when 0).
+    int width = 0;
+    int height = 0;
+    std::string title = "Mintfall";
+};
+
+/// Where frames go: a resizable, high-DPI aware SDL window with its renderer,
+/// or (headless) an off-screen surface with a software renderer, which needs
+/// no display at all. Keeps Screen in step with the output size.
+class Display {
+public:
+    /// Opens the output; nullptr on failure with SDL's reason in `error`.
+    static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string* error = nullptr);
+    /// What the game prints when the window cannot be opened.
+    static std::string FailureMessage(const std::string& sdlError);
+
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    bool headless() const { return surface_ != nullptr; }
+    /// True when drawing goes through SDL's CPU rasteriser.
+    bool software() const { return software_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    /// The off-screen surface in headless mode, nullptr otherwise.
+    SDL_Surface* surface() const { return surface_; }
+
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    /// Reads the output size again (windows are resized by the player) and
+    /// publishes it through Screen. Called by the renderer every frame.
+    void Refresh();
+    void Present();
+
+private:
+    Display() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool software_ = false;
+    bool ownsVideo_ = false;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+};
+
+}  // namespace Engine

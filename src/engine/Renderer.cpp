@@ -1,0 +1,138 @@
+#include "engine/Renderer.h"
+
+#include "engine/Camera.h"
+#include "engine/Display.h"
+#include "engine/Log.h"
+#include "engine/SdlGraphics.h"
+#include "engine/WorldRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+// Textures of dead images are swept this often even without an explicit
+// release, because text and other generated pictures come and go all the time.
+constexpr int SweepEveryFrames = 120;
+
+struct Queued {
+    WorldRenderer* renderer;
+    int sortingOrder;
+    float depth;
+};
+}  // namespace
+
+std::vector<ScreenPass*>& Renderer::PassRegistry() {
+    static std::vector<ScreenPass*> passes;
+    return passes;
+}
+
+void Renderer::AddScreenPass(ScreenPass* pass) {
+    auto& r = PassRegistry();
+    if (pass && std::find(r.begin(), r.end(), pass) == r.end()) r.push_back(pass);
+}
+
+void Renderer::RemoveScreenPass(ScreenPass* pass) {
+    auto& r = PassRegistry();
+    r.erase(std::remove(r.begin(), r.end(), pass), r.end());
+}
+
+const std::vector<ScreenPass*>& Renderer::ScreenPasses() { return PassRegistry(); }
+
+Renderer::Renderer(Display& display)
+    : display_(display), graphics_(std::make_unique<SdlGraphics>(display.renderer(), display.software())) {}
+
+Renderer::~Renderer() = default;
+
+Graphics& Renderer::graphics() { return *graphics_; }
+
+size_t Renderer::TextureCount() const { return graphics_->textures().Count(); }
+
+void Renderer::ReleaseUnused() { graphics_->textures().Sweep(true); }
+
+void Renderer::DrawPasses(const Camera* camera) {
+    // Copied, because a pass may register or remove passes while drawing.
+    std::vector<ScreenPass*> passes;
+    for (ScreenPass* p : PassRegistry())
+        if (p->camera == camera && p->draw) passes.push_back(p);
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const ScreenPass* a, const ScreenPass* b) { return a->sortingOrder < b->sortingOrder; });
+    for (ScreenPass* p : passes) {
+        graphics_->SetClip(std::nullopt);
+        p->draw(*graphics_);
+    }
+}
+
+void Renderer::DrawFrame() {
+    display_.Refresh();
+    graphics_->BeginFrame();
+    WorldRenderer::BeginRenderFrame();
+
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    // Nothing may show last frame's pixels, unless the first camera paints
+    // over the whole output anyway.
+    const bool firstCovers = !cameras.empty() && cameras.front()->clearFlags == CameraClearFlags::SolidColor &&
+                             cameras.front()->rect == Rect{0, 0, 1, 1};
+    if (!firstCovers) graphics_->Clear(Color::Black());
+
+    std::vector<Queued> queue;
+    for (Camera* cam : cameras) {
+        RenderContext ctx(*graphics_, *cam);
+        if (ctx.viewport.width <= 0 || ctx.viewport.height <= 0) continue;
+        graphics_->SetBaseClip(ctx.viewport);
+        if (cam->clearFlags == CameraClearFlags::SolidColor) graphics_->Clear(cam->backgroundColor);
+
+        queue.clear();
+        for (WorldRenderer* r : WorldRenderer::All()) {
+            if (!(cam->cullingMask & LayerMask::Bit(r->gameObject().layer()))) continue;
+            const float depth = Vector3::Dot(r->SortPoint() - ctx.cameraPosition, ctx.forward);
+            if (depth < cam->nearClipPlane || depth > cam->farClipPlane) continue;
+            queue.push_back({r, r->sortingOrder, depth});
+        }
+        std::stable_sort(queue.begin(), queue.end(), [](const Queued& a, const Queued& b) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            return a.depth > b.depth;
+        });
+        for (const Queued& q : queue)
+            if (q.renderer->Render(ctx)) q.renderer->MarkVisible();
+
+        DrawPasses(cam);
+    }
+    graphics_->SetBaseClip(std::nullopt);
+    DrawPasses(nullptr);
+    graphics_->SetClip(std::nullopt);
+}
+
+void Renderer::Render() {
+    DrawFrame();
+    display_.Present();
+    if (++framesDrawn_ % SweepEveryFrames == 0) graphics_->textures().Sweep();
+}
+
+Image Renderer::CaptureFrame() {
+    DrawFrame();
+    Image img(display_.pixelWidth(), display_.pixelHeight());
+    if (img.Empty()) return img;
+    if (SDL_RenderReadPixels(display_.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) !=
+        0) {
+        Log::Errorf("Renderer: cannot read the frame: {}", SDL_GetError());
+        return Image();
+    }
+    // The output has no meaningful alpha; a screenshot is opaque.
+    for (Color32& p : img.pixels) p.a = 255;
+    return img;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    Image img = CaptureFrame();
+    if (img.Empty()) return false;
+    if (!img.SavePng(path)) return false;
+    Log::Infof("Renderer: screenshot {} ({}x{})", path, img.width, img.height);
+    return true;
+}
+
+}  // namespace Engine

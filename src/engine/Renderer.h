@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/Graphics.h"
+#include "engine/Image.h"
+#include "engine/Runtime.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Display;
+class SdlGraphics;
+
+/// Draws the frame: every enabled camera from the lowest depth up, each with
+/// its world renderers (culling mask against the object's layer, then
+/// sortingOrder, then far to near) followed by the screen passes rendering
+/// through it; overlay passes (no camera) come last. Then presents.
+class Renderer : public EngineSystem {
+public:
+    explicit Renderer(Display& display);
+    ~Renderer() override;
+
+    void Render() override;
+    /// Frees textures of images that no longer exist and baked variants
+    /// nothing drew lately.
+    void ReleaseUnused() override;
+
+    /// Draws the current state into the output without presenting it.
+    void DrawFrame();
+    /// Draws the current state and returns it as an image.
+    Image CaptureFrame();
+    /// Writes what a player would see now as PNG; false (logged) on failure.
+    bool SaveScreenshot(const std::string& path);
+
+    Graphics& graphics();
+    Display& display() { return display_; }
+    /// Uploaded textures (base images and baked variants), for diagnostics.
+    size_t TextureCount() const;
+
+    /// Screen passes (canvases) are registered while they are enabled; the
+    /// pass stays owned by the caller and is read every frame, so its camera
+    /// and sortingOrder may change at any time. Equal orders draw in the
+    /// order of registration. Works whether or not a Renderer exists yet.
+    static void AddScreenPass(ScreenPass* pass);
+    static void RemoveScreenPass(ScreenPass* pass);
+    static const std::vector<ScreenPass*>& ScreenPasses();
+
+private:
+    Display& display_;
+    std::unique_ptr<SdlGraphics> graphics_;
+    int framesDrawn_ = 0;
+    static std::vector<ScreenPass*>& PassRegistry();
+    void DrawPasses(const Camera* camera);
+};
+
+}  // namespace Engine

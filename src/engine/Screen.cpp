@@ -1,0 +1,39 @@
+#include "engine/Screen.h"
+
+namespace Engine {
+
+namespace {
+struct ScreenState {
+    int width = 1080;
+    int height = 1920;
+    float dpi = 0;
+    bool fullScreen = false;
+    Vector2 windowScale{1, 1};
+};
+ScreenState& State() {
+    static ScreenState s;
+    return s;
+}
+}  // namespace
+
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
+float Screen::dpi() { return State().dpi; }
+bool Screen::fullScreen() { return State().fullScreen; }
+Vector2 Screen::windowScale() { return State().windowScale; }
+
+Vector2 Screen::WindowToScreenPoint(Vector2 window) {
+    const ScreenState& s = State();
+    return {window.x * s.windowScale.x, static_cast<float>(s.height) - window.y * s.windowScale.y};
+}
+
+void Screen::SetSize(int w, int h) {
+    State().width = w > 0 ? w : 1;
+    State().height = h > 0 ? h : 1;
+}
+void Screen::SetDpi(float value) { State().dpi = value; }
+void Screen::SetFullScreen(bool value) { State().fullScreen = value; }
+void Screen::SetWindowScale(Vector2 scale) { State().windowScale = scale; }
+void Screen::Reset() { State() = ScreenState{}; }
+
+}  // namespace Engine

@@ -1,0 +1,192 @@
+#include "engine/SdlGraphics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Rect ToSdl(Rect r) {
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+std::optional<Rect> Intersect(std::optional<Rect> a, std::optional<Rect> b) {
+    if (!a) return b;
+    if (!b) return a;
+    const float x0 = std::max(a->x, b->x), y0 = std::max(a->y, b->y);
+    const float x1 = std::min(a->x + a->width, b->x + b->width), y1 = std::min(a->y + a->height, b->y + b->height);
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool software)
+    : renderer_(renderer), software_(software), textures_(renderer, software) {
+    BeginFrame();
+}
+
+void SdlGraphics::BeginFrame() {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    textures_.BeginFrame();
+    baseClip_.reset();
+    clip_.reset();
+    ApplyClip();
+}
+
+void SdlGraphics::SetBaseClip(std::optional<Rect> clip) {
+    baseClip_ = clip;
+    clip_.reset();
+    ApplyClip();
+}
+
+void SdlGraphics::SetClip(std::optional<Rect> clip) {
+    clip_ = clip;
+    ApplyClip();
+}
+
+void SdlGraphics::ApplyClip() {
+    std::optional<Rect> c = Intersect(baseClip_, clip_);
+    if (!c) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r = ToSdl(*c);
+    if (r.w == 0 || r.h == 0) r = {-1, -1, 0, 0};  // an empty clip must still clip everything
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlGraphics::Clear(Color color) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
+    if (baseClip_) {
+        SDL_Rect r = ToSdl(*baseClip_);
+        SDL_RenderFillRect(renderer_, &r);
+    } else {
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+}
+
+void SdlGraphics::FillRect(Rect dst, Color color) {
+    if (color.a <= 0 || dst.width <= 0 || dst.height <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    SDL_FRect r{dst.x, dst.y, dst.width, dst.height};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src, Rect dst, Color tint,
+                            float angleDegrees, Vector2 pivot) {
+    if (!image || image->Empty() || tint.a <= 0 || dst.width == 0 || dst.height == 0) return;
+    if (src.width <= 0 || src.height <= 0)
+        src = {0, 0, static_cast<float>(image->width), static_cast<float>(image->height)};
+    float angle = std::fmod(angleDegrees, 360.0f);
+    if (angle < 0) angle += 360.0f;
+    const bool rotated = angle > 0.01f && angle < 359.99f;
+
+    if (rotated && software_) {
+        // SDL's software rotation builds a rotated surface per call; mapping
+        // the image onto two triangles is far cheaper.
+        const float px = dst.x + pivot.x * dst.width, py = dst.y + pivot.y * dst.height;
+        const float c = std::cos(angle * Deg2Rad), s = std::sin(angle * Deg2Rad);
+        auto corner = [&](float x, float y) {
+            const float dx = x - px, dy = y - py;
+            return Vector2{px + dx * c - dy * s, py + dx * s + dy * c};
+        };
+        const float u0 = src.x / image->width, v0 = src.y / image->height;
+        const float u1 = (src.x + src.width) / image->width, v1 = (src.y + src.height) / image->height;
+        const float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.width, y1 = dst.y + dst.height;
+        GraphicsVertex q[4] = {{corner(x0, y0), tint, {u0, v0}},
+                               {corner(x1, y0), tint, {u1, v0}},
+                               {corner(x1, y1), tint, {u1, v1}},
+                               {corner(x0, y1), tint, {u0, v1}}};
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        DrawGeometry(image, q, indices);
+        return;
+    }
+
+    const Color32 rgb = Color32::From({tint.r, tint.g, tint.b, 1});
+    const Uint8 alpha = Byte(tint.a);
+    const TextureCache::Texture* tex = nullptr;
+    bool baked = false;
+    if (!rotated && dst.width > 0 && dst.height > 0) {
+        const int w = static_cast<int>(std::lround(dst.width)), h = static_cast<int>(std::lround(dst.height));
+        const bool plain = rgb == Color32{255, 255, 255, 255} && std::fabs(w - src.width) < 0.01f &&
+                           std::fabs(h - src.height) < 0.01f;
+        if (!plain && (tex = textures_.GetVariant(image, src, rgb, w, h))) baked = true;
+    }
+    if (!tex) tex = textures_.Get(image);
+    if (!tex) return;
+
+    SDL_Texture* t = tex->texture;
+    SDL_SetTextureBlendMode(t, tex->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t, alpha);
+    if (baked) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        // Whole pixels, so the software renderer takes its unscaled blit.
+        SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), tex->width,
+                   tex->height};
+        SDL_RenderCopy(renderer_, t, nullptr, &d);
+        return;
+    }
+    SDL_SetTextureColorMod(t, rgb.r, rgb.g, rgb.b);
+    SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+               static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
+    if (!rotated && dst.width > 0 && dst.height > 0) {
+        if (software_) {
+            SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                       static_cast<int>(std::lround(dst.width)), static_cast<int>(std::lround(dst.height))};
+            SDL_RenderCopy(renderer_, t, &s, &d);
+        } else {
+            SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+            SDL_RenderCopyF(renderer_, t, &s, &d);
+        }
+        return;
+    }
+    // Negative sizes mirror the picture.
+    int flip = SDL_FLIP_NONE;
+    if (dst.width < 0) {
+        flip |= SDL_FLIP_HORIZONTAL;
+        dst.x += dst.width;
+        dst.width = -dst.width;
+    }
+    if (dst.height < 0) {
+        flip |= SDL_FLIP_VERTICAL;
+        dst.y += dst.height;
+        dst.height = -dst.height;
+    }
+    SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+    SDL_FPoint centre{pivot.x * dst.width, pivot.y * dst.height};
+    SDL_RenderCopyExF(renderer_, t, &s, &d, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlGraphics::DrawGeometry(const std::shared_ptr<const Image>& image, std::span<const GraphicsVertex> vertices,
+                               std::span<const int> indices) {
+    if (vertices.empty()) return;
+    SDL_Texture* t = nullptr;
+    if (image && !image->Empty()) {
+        const TextureCache::Texture* tex = textures_.Get(image);
+        if (!tex) return;
+        t = tex->texture;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    static thread_local std::vector<SDL_Vertex> converted;
+    converted.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const GraphicsVertex& v = vertices[i];
+        converted[i] = {{v.position.x, v.position.y},
+                        {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                        {v.uv.x, v.uv.y}};
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, t, converted.data(), static_cast<int>(converted.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+}  // namespace Engine

@@ -1,0 +1,165 @@
+#include "engine/TextureCache.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+constexpr int MaxBakedSide = 4096;
+constexpr long MaxBakedPixels = 4L * 1024 * 1024;
+
+Image Crop(const Image& image, int x, int y, int w, int h) {
+    Image out(w, h);
+    for (int row = 0; row < h; ++row)
+        std::copy_n(&image.At(x, y + row), w, &out.At(0, row));
+    return out;
+}
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, bool bakeVariants)
+    : renderer_(renderer), bakeVariants_(bakeVariants) {}
+
+TextureCache::~TextureCache() {
+    for (auto& [key, r] : records_) Free(r);
+}
+
+TextureCache::Texture TextureCache::Upload(const Image& image) {
+    Texture t;
+    if (image.Empty()) return t;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!tex) {
+        Log::Errorf("Renderer: cannot create a {}x{} texture: {}", image.width, image.height, SDL_GetError());
+        return t;
+    }
+    // Upload in the output's own format so blits need no conversion.
+    std::vector<Uint32> converted(static_cast<size_t>(image.width) * image.height);
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, converted.data(), image.width * 4);
+    SDL_UpdateTexture(tex, nullptr, converted.data(), image.width * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    t.texture = tex;
+    t.width = image.width;
+    t.height = image.height;
+    t.opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](const Color32& c) { return c.a == 255; });
+    return t;
+}
+
+void TextureCache::Free(Record& r) {
+    if (r.base.texture) SDL_DestroyTexture(r.base.texture);
+    r.base = {};
+    for (auto& v : r.variants)
+        if (v.texture.texture) SDL_DestroyTexture(v.texture.texture);
+    r.variants.clear();
+}
+
+TextureCache::Record* TextureCache::Find(const std::shared_ptr<const Image>& image) {
+    auto it = records_.find(image.get());
+    if (it != records_.end()) {
+        // Same address, different object: the old image died and a new one
+        // was allocated in its place.
+        if (!it->second.owner.expired()) return &it->second;
+        Free(it->second);
+        records_.erase(it);
+    }
+    Record& r = records_[image.get()];
+    r.owner = image;
+    return &r;
+}
+
+const TextureCache::Texture* TextureCache::Get(const std::shared_ptr<const Image>& image) {
+    if (!image || image->Empty()) return nullptr;
+    Record* r = Find(image);
+    if (!r->base.texture) r->base = Upload(*image);
+    return r->base.texture ? &r->base : nullptr;
+}
+
+const TextureCache::Texture* TextureCache::GetVariant(const std::shared_ptr<const Image>& image, Rect source,
+                                                      Color32 tint, int width, int height) {
+    if (!bakeVariants_ || !image || image->Empty()) return nullptr;
+    if (width < 1 || height < 1 || width > MaxBakedSide || height > MaxBakedSide ||
+        static_cast<long>(width) * height > MaxBakedPixels)
+        return nullptr;
+    tint.a = 255;
+    Record* r = Find(image);
+    for (Variant& v : r->variants) {
+        if (!(v.source == source && v.tint == tint && v.width == width && v.height == height)) continue;
+        const bool seenEarlier = v.lastUsed < frame_;
+        v.lastUsed = frame_;
+        if (v.texture.texture) return &v.texture;
+        // Only what is drawn the same way on a second frame is worth baking;
+        // a size that changes every frame (a scale tween) is left to SDL.
+        if (!seenEarlier) return nullptr;
+        const int sx = std::clamp(static_cast<int>(std::lround(source.x)), 0, image->width - 1);
+        const int sy = std::clamp(static_cast<int>(std::lround(source.y)), 0, image->height - 1);
+        const int sw = std::clamp(static_cast<int>(std::lround(source.width)), 1, image->width - sx);
+        const int sh = std::clamp(static_cast<int>(std::lround(source.height)), 1, image->height - sy);
+        const bool whole = sx == 0 && sy == 0 && sw == image->width && sh == image->height;
+        Image cropped = whole ? Image() : Crop(*image, sx, sy, sw, sh);
+        const Image& src = whole ? *image : cropped;
+        Image baked;
+        if (sw == width && sh == height) {
+            baked = src;
+            for (Color32& p : baked.pixels) {
+                p.r = static_cast<uint8_t>((p.r * tint.r + 127) / 255);
+                p.g = static_cast<uint8_t>((p.g * tint.g + 127) / 255);
+                p.b = static_cast<uint8_t>((p.b * tint.b + 127) / 255);
+            }
+        } else {
+            baked = Image(width, height);
+            Painter(baked).DrawImage(src, {0, 0, static_cast<float>(width), static_cast<float>(height)},
+                                     tint.ToColor());
+        }
+        v.texture = Upload(baked);
+        return v.texture.texture ? &v.texture : nullptr;
+    }
+    if (static_cast<int>(r->variants.size()) >= MaxVariantsPerImage) {
+        auto oldest = std::min_element(r->variants.begin(), r->variants.end(),
+                                       [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
+        if (oldest->lastUsed >= frame_ - 1) return nullptr;  // all in use: this image animates
+        if (oldest->texture.texture) SDL_DestroyTexture(oldest->texture.texture);
+        r->variants.erase(oldest);
+    }
+    Variant v;
+    v.source = source;
+    v.tint = tint;
+    v.width = width;
+    v.height = height;
+    v.lastUsed = frame_;
+    r->variants.push_back(v);
+    return nullptr;
+}
+
+void TextureCache::Sweep(bool allVariants) {
+    for (auto it = records_.begin(); it != records_.end();) {
+        Record& r = it->second;
+        if (r.owner.expired()) {
+            Free(r);
+            it = records_.erase(it);
+            continue;
+        }
+        std::erase_if(r.variants, [&](Variant& v) {
+            if (!allVariants && frame_ - v.lastUsed <= VariantLifetimeFrames) return false;
+            if (v.texture.texture) SDL_DestroyTexture(v.texture.texture);
+            return true;
+        });
+        ++it;
+    }
+}
+
+size_t TextureCache::Count() const {
+    size_t n = 0;
+    for (auto& [key, r] : records_) {
+        if (r.base.texture) ++n;
+        for (auto& v : r.variants)
+            if (v.texture.texture) ++n;
+    }
+    return n;
+}
+
+}  // namespace Engine

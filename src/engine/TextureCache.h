@@ -1,0 +1,77 @@
+#pragma once
+#include "engine/Image.h"
+#include "engine/Math.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Engine {
+
+/// GPU (or, for the software renderer, surface) copies of Images, keyed by the
+/// Image object. Entries hold the image weakly: once the image is gone its
+/// texture is freed on the next sweep. Images are treated as immutable once
+/// drawn; to change a picture, draw a new Image.
+///
+/// With the software renderer, colour-tinted and resized copies are several
+/// times slower to blit than plain ones, so a tint or size that is drawn on
+/// more than one frame gets a baked variant of its own.
+class TextureCache {
+public:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;  // no pixel with alpha below 255: blits can skip blending
+    };
+
+    TextureCache(SDL_Renderer* renderer, bool bakeVariants);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The image as it stands; nullptr when it cannot be uploaded.
+    const Texture* Get(const std::shared_ptr<const Image>& image);
+    /// A copy of the `source` pixels of `image` multiplied by `tint` (alpha
+    /// ignored) and resampled to width x height, or nullptr when the caller
+    /// should let SDL modulate and scale (first sighting, hardware renderer,
+    /// or too many variants of this image in use).
+    const Texture* GetVariant(const std::shared_ptr<const Image>& image, Rect source, Color32 tint, int width,
+                              int height);
+
+    /// Called once per frame: counts frames for the variants' ages.
+    void BeginFrame() { ++frame_; }
+    /// Frees textures of images that no longer exist, and variants not drawn
+    /// for a while (every variant when `everything`).
+    void Sweep(bool allVariants = false);
+    size_t Count() const;
+
+private:
+    struct Variant {
+        Rect source;
+        Color32 tint;
+        int width = 0, height = 0;
+        int lastUsed = 0;
+        Texture texture;  // empty while only seen once
+    };
+    struct Record {
+        std::weak_ptr<const Image> owner;
+        Texture base;
+        std::vector<Variant> variants;
+    };
+    static constexpr int MaxVariantsPerImage = 8;
+    static constexpr int VariantLifetimeFrames = 120;
+
+    Texture Upload(const Image& image);
+    Record* Find(const std::shared_ptr<const Image>& image);
+    void Free(Record& r);
+
+    SDL_Renderer* renderer_;
+    bool bakeVariants_;
+    int frame_ = 0;
+    std::unordered_map<const Image*, Record> records_;
+};
+
+}  // namespace Engine
