@@ -27,6 +27,9 @@ void Camera::OnDisable() {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
+// A runtime torn down destroys its objects without disabling them first.
+Camera::~Camera() { Camera::OnDisable(); }
+
 Rect Camera::pixelRect() const {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);

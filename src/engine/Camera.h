@@ -57,6 +57,7 @@ public:
     static const std::vector<Camera*>& allCameras();
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
+    ~Camera() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -46,4 +46,7 @@ void WorldRenderer::OnDisable() {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
+// A runtime torn down destroys its objects without disabling them first.
+WorldRenderer::~WorldRenderer() { WorldRenderer::OnDisable(); }
+
 }  // namespace Engine

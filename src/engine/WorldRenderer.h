@@ -44,6 +44,7 @@ public:
     /// Drawn by at least one camera in the last rendered frame.
     bool isVisible() const;
 
+    ~WorldRenderer() override;
     void OnEnable() override;
     void OnDisable() override;
 

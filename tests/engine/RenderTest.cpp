@@ -1,0 +1,256 @@
+#include "engine/Camera.h"
+#include "engine/Display.h"
+#include "engine/Layers.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Renderer.h"
+#include "engine/Runtime.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace Engine;
+
+namespace {
+
+constexpr Color32 Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255}, Yellow{255, 255, 0}, White{255, 255, 255},
+    Backdrop{20, 30, 40};
+
+std::shared_ptr<Image> Solid(Color32 c, int side = 10) { return std::make_shared<Image>(side, side, c); }
+
+// Output 60 x 80 pixels, cameras of half-height 4: ten pixels per world unit,
+// the world origin at pixel (30, 40).
+class RenderTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Display> display = Display::Open({.headless = true, .width = 60, .height = 80});
+    Runtime rt;
+    Renderer& renderer = rt.AddSystem<Renderer>(*display);
+
+    void TearDown() override { Screen::Reset(); }
+
+    Camera* MakeCamera(float depth = 0, CameraClearFlags clear = CameraClearFlags::SolidColor, Color32 bg = Backdrop) {
+        auto* go = GameObject::Create("camera");
+        go->transform().SetPosition({0, 0, -10});
+        auto* cam = go->AddComponent<Camera>();
+        cam->orthographicSize = 4;
+        cam->depth = depth;
+        cam->clearFlags = clear;
+        cam->backgroundColor = bg.ToColor();
+        return cam;
+    }
+    SpriteRenderer* MakeSprite(Color32 c, Vector3 at, int order = 0, int layer = 0) {
+        auto* go = GameObject::Create("sprite");
+        go->transform().SetPosition(at);
+        go->SetLayer(layer);
+        auto* s = go->AddComponent<SpriteRenderer>();
+        s->sprite = Sprite::From(Solid(c), 10);  // one world unit
+        s->sortingOrder = order;
+        return s;
+    }
+    static ScreenPass Fill(const Camera* cam, int order, Rect r, Color32 c) {
+        return ScreenPass{cam, order, [r, c](Graphics& g) { g.FillRect(r, c.ToColor()); }};
+    }
+};
+
+TEST_F(RenderTest, WorldRenderersSortByOrderThenDistanceAndHonourTheCullingMask) {
+    Camera* cam = MakeCamera();
+    const int hidden = 8;
+    cam->cullingMask = LayerMask::Everything & ~LayerMask::Bit(hidden);
+    MakeSprite(Red, {0, 0, 0}, 1);    // higher order, made first: still on top
+    MakeSprite(Green, {0, 0, 0}, 0);
+    MakeSprite(Yellow, {-2, 0, 1});   // nearer: on top of the farther one made after it
+    MakeSprite(Blue, {-2, 0, 5});
+    auto* culled = MakeSprite(White, {2, 0, 0}, 0, hidden);
+
+    Image frame = renderer.CaptureFrame();
+    ASSERT_EQ(frame.width, 60);
+    ASSERT_EQ(frame.height, 80);
+    EXPECT_EQ(frame.At(30, 40), Red);
+    EXPECT_EQ(frame.At(10, 40), Yellow);
+    EXPECT_EQ(frame.At(50, 40), Backdrop);
+    EXPECT_EQ(frame.At(2, 2), Backdrop);
+    EXPECT_FALSE(culled->isVisible());
+    cam->cullingMask |= LayerMask::Bit(hidden);
+    EXPECT_EQ(renderer.CaptureFrame().At(50, 40), White);
+    EXPECT_TRUE(culled->isVisible());
+}
+
+TEST_F(RenderTest, CamerasByDepthThenTheirPassesOverlaysLast) {
+    Camera* top = MakeCamera(5, CameraClearFlags::Nothing);  // made first, drawn last
+    Camera* bottom = MakeCamera(0, CameraClearFlags::SolidColor, Red);
+    top->cullingMask = LayerMask::Bit(9);
+    bottom->cullingMask = LayerMask::Bit(0);
+    MakeSprite(Green, {0, 0, 0}, 0, 9);    // seen by the top camera
+    MakeSprite(Yellow, {-2, -3, 0}, 0, 0);  // seen by the bottom camera, pixels 5..15 x 65..75
+
+    // The bottom camera's canvas covers the middle and part of its own sprite,
+    // whatever its order; the top camera's sprite covers that canvas in turn.
+    ScreenPass underTop = Fill(bottom, 100, {20, 30, 20, 20}, Blue);
+    ScreenPass overOwnSprite = Fill(bottom, -5, {10, 60, 10, 20}, Blue);
+    ScreenPass overTopSprite = Fill(top, -50, {33, 37, 4, 4}, Yellow);
+    ScreenPass overlay = Fill(nullptr, -100, {0, 0, 4, 4}, White);
+    for (ScreenPass* p : {&overlay, &overTopSprite, &underTop, &overOwnSprite}) Renderer::AddScreenPass(p);
+
+    Image frame = renderer.CaptureFrame();
+    EXPECT_EQ(frame.At(27, 37), Green);  // top camera's sprite over the bottom camera's canvas
+    EXPECT_EQ(frame.At(22, 32), Blue);   // the canvas where no sprite covers it
+    EXPECT_EQ(frame.At(34, 38), Yellow); // the top camera's own canvas over its sprite
+    EXPECT_EQ(frame.At(7, 70), Yellow);  // the bottom camera's sprite
+    EXPECT_EQ(frame.At(12, 70), Blue);   // under its own canvas
+    EXPECT_EQ(frame.At(1, 1), White);    // the overlay, despite the lowest order
+    EXPECT_EQ(frame.At(50, 10), Red);
+
+    for (ScreenPass* p : {&overlay, &overTopSprite, &underTop, &overOwnSprite}) Renderer::RemoveScreenPass(p);
+    EXPECT_TRUE(Renderer::ScreenPasses().empty());
+    EXPECT_EQ(renderer.CaptureFrame().At(1, 1), Red);
+}
+
+TEST_F(RenderTest, ACameraDrawsOnlyInsideItsViewport) {
+    Camera* left = MakeCamera(0, CameraClearFlags::SolidColor, Red);
+    left->rect = {0, 0, 0.5f, 1};
+    MakeSprite(Green, {0, 0, 0});  // straddles the viewport's right edge
+    ScreenPass pass = Fill(left, 0, {0, 0, 60, 4}, Blue);
+    Renderer::AddScreenPass(&pass);
+    Image frame = renderer.CaptureFrame();
+    Renderer::RemoveScreenPass(&pass);
+    // The half-width view keeps the same scale, centred in its own rectangle.
+    EXPECT_EQ(frame.At(12, 40), Green);
+    EXPECT_EQ(frame.At(5, 40), Red);
+    EXPECT_EQ(frame.At(20, 2), Blue);
+    EXPECT_EQ(frame.At(40, 2), (Color32{0, 0, 0}));
+    EXPECT_EQ(frame.At(40, 40), (Color32{0, 0, 0}));
+}
+
+TEST_F(RenderTest, TexturesOfDroppedImagesAreReleased) {
+    MakeCamera();
+    SpriteRenderer* s = MakeSprite(Red, {0, 0, 0});
+    renderer.CaptureFrame();
+    const size_t withSprite = renderer.TextureCount();
+    EXPECT_GE(withSprite, 1u);
+    s->sprite = Sprite::From(Solid(Green), 10);  // the red image has no owner left
+    EXPECT_EQ(renderer.CaptureFrame().At(30, 40), Green);
+    renderer.ReleaseUnused();
+    EXPECT_EQ(renderer.TextureCount(), withSprite);
+    rt.DestroyImmediate(&s->gameObject());
+    renderer.ReleaseUnused();
+    EXPECT_EQ(renderer.TextureCount(), 0u);
+}
+
+TEST_F(RenderTest, TintsAndSizesDrawnRepeatedlyMatchTheDirectDraw) {
+    MakeCamera();
+    SpriteRenderer* s = MakeSprite(White, {0, 0, 0});
+    s->color = Color{1, 0.5f, 0, 1};
+    s->transform().SetLocalScale({2, 2, 1});
+    Image first = renderer.CaptureFrame();    // SDL modulates and scales
+    Image second = renderer.CaptureFrame();   // a baked copy
+    EXPECT_EQ(first.At(30, 40), second.At(30, 40));
+    EXPECT_NEAR(second.At(30, 40).g, 128, 1);
+    EXPECT_EQ(second.At(21, 31), (Color32{255, 128, 0}));  // twenty pixels wide now
+    EXPECT_EQ(second.At(18, 40), Backdrop);
+}
+
+TEST_F(RenderTest, ACoinIsADiscFaceOnAndABandEdgeOn) {
+    MakeCamera();
+    auto* go = GameObject::Create("coin");
+    auto* mr = go->AddComponent<MeshRenderer>();
+    // Radius 2 (forty pixels across), one unit thick.
+    mr->mesh = Mesh::Cylinder(2, 1, 32, Solid(Yellow, 64), Color32{200, 120, 0}.ToColor());
+
+    auto extent = [](const Image& f) {
+        int minX = f.width, maxX = -1, minY = f.height, maxY = -1;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (!(f.At(x, y) == Backdrop)) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        return Rect{static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX - minX + 1),
+                    static_cast<float>(maxY - minY + 1)};
+    };
+
+    Image face = renderer.CaptureFrame();
+    EXPECT_TRUE(mr->lastDrawnAsDisc());
+    EXPECT_EQ(face.At(30, 40), Yellow);  // full brightness straight at the camera
+    EXPECT_NEAR(extent(face).width, 40, 1);
+    EXPECT_NEAR(extent(face).height, 40, 1);
+    EXPECT_EQ(face.At(12, 22), Backdrop);  // corner of the square, outside the disc
+
+    go->transform().SetEulerAngles({90, 0, 0});
+    Image edge = renderer.CaptureFrame();
+    EXPECT_FALSE(mr->lastDrawnAsDisc());
+    EXPECT_NEAR(extent(edge).width, 40, 1);
+    EXPECT_NEAR(extent(edge).height, 10, 1);
+    const Color32 rim = edge.At(30, 40);
+    EXPECT_GT(rim.r, rim.b);  // the rim's orange, shaded
+    EXPECT_LE(rim.r, 200);
+
+    go->transform().SetEulerAngles({60, 0, 0});  // cos 60 squeezes the disc, sin 60 shows the rim
+    Image tilted = renderer.CaptureFrame();
+    EXPECT_NEAR(extent(tilted).height, 40 * 0.5f + 10 * 0.866f, 1.5f);
+    EXPECT_NEAR(extent(tilted).width, 40, 1);
+}
+
+TEST_F(RenderTest, TrianglesFacingAwayAreNotDrawn) {
+    MakeCamera();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}};
+    mesh->subMeshes.push_back({{0, 2, 1}, nullptr});  // (b − a) × (c − a) points to −z, at the camera
+    auto* mr = GameObject::Create("tri")->AddComponent<MeshRenderer>();
+    mr->mesh = mesh;
+    EXPECT_EQ(renderer.CaptureFrame().At(30, 40), White);
+    mr->transform().SetEulerAngles({0, 180, 0});
+    EXPECT_EQ(renderer.CaptureFrame().At(30, 40), Backdrop);
+    EXPECT_FALSE(mr->isVisible());
+}
+
+TEST(RenderShadeTest, FacesTowardsTheCameraAreBrightestAwayFromTheLightDarker) {
+    EXPECT_FLOAT_EQ(MeshRenderer::Shade({0, 0, -1}), 1.0f);
+    EXPECT_LT(MeshRenderer::Shade({1, -1, 0}), MeshRenderer::Shade({-1, 1, 0}));
+    EXPECT_GT(MeshRenderer::Shade({0, 0, 1}), 0.0f);  // ambient keeps the unlit side visible
+}
+
+TEST(RenderDisplayTest, AHeadlessScreenshotIsAFullPortraitFrame) {
+    TestSupport::TempDir dir;
+    auto display = Display::Open({.headless = true});
+    ASSERT_TRUE(display);
+    Runtime rt;
+    auto& renderer = rt.AddSystem<Renderer>(*display);
+    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_EQ(Screen::height(), 1920);
+    auto* camGo = GameObject::Create("camera");
+    camGo->transform().SetPosition({0, 0, -10});
+    camGo->AddComponent<Camera>()->orthographicSize = 8;
+    auto* coin = GameObject::Create("coin")->AddComponent<MeshRenderer>();
+    coin->mesh = Mesh::Cylinder(1, 0.2f, 24, Solid(Yellow, 32), Color::Hex(0xb07010));
+    rt.Step();
+
+    const std::string path = dir.File("shot.png");
+    ASSERT_TRUE(renderer.SaveScreenshot(path));
+    auto shot = Image::LoadPng(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 1080);
+    EXPECT_EQ(shot->height, 1920);
+    std::set<uint32_t> colours;
+    for (const Color32& p : shot->pixels) colours.insert(p.r << 16 | p.g << 8 | p.b);
+    EXPECT_GT(colours.size(), 2u);
+    EXPECT_EQ(shot->At(540, 960), Yellow);
+    Screen::Reset();
+}
+
+TEST(RenderDisplayTest, NoDisplayMeansAClearFailure) {
+    EXPECT_EQ(Display::FailureMessage("no video device"), "cannot open a window: no video device; try --headless");
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::string error;
+    auto display = Display::Open({}, &error);
+    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+    EXPECT_FALSE(display);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
