@@ -26,14 +26,15 @@ std::shared_ptr<const Image> ParticleSystem::SoftDot() {
     return dot;
 }
 
-void ParticleSystem::Awake() {
-    if (!seeded_) {
-        uint32_t seed = randomSeed;
-        if (seed == 0) seed = static_cast<uint32_t>(Random::Range(1, 0x7fffffff));
-        rng_.seed(seed);
-        seeded_ = true;
-    }
-    lastPosition_ = transform().position();
+void ParticleSystem::Awake() { lastPosition_ = transform().position(); }
+
+// Seeded on first use rather than on Awake, so a seed set after AddComponent counts.
+void ParticleSystem::EnsureSeeded() {
+    if (seeded_) return;
+    uint32_t seed = randomSeed;
+    if (seed == 0) seed = static_cast<uint32_t>(Random::Range(1, 0x7fffffff));
+    rng_.seed(seed);
+    seeded_ = true;
 }
 
 void ParticleSystem::OnEnable() {
@@ -48,7 +49,9 @@ float ParticleSystem::Draw(Range r) {
 }
 
 void ParticleSystem::Play() {
-    if (!seeded_) Awake();
+    // A fixed seed replays the same effect every time it is played.
+    if (randomSeed != 0) seeded_ = false;
+    EnsureSeeded();
     std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
     playing_ = true;
     stopped_ = false;
@@ -70,7 +73,7 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-    if (!seeded_) Awake();
+    EnsureSeeded();
     for (int i = 0; i < count; ++i) Spawn();
 }
 

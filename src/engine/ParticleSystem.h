@@ -50,7 +50,7 @@ public:
     Range sizeOverLifetime{1, 0.3f};
     Range alphaOverLifetime{1, 0};
     int maxParticles = 500;
-    uint32_t randomSeed = 0;  ///< 0: drawn from Engine::Random on Awake
+    uint32_t randomSeed = 0;  ///< fixed: every Play replays the same effect; 0: seeded once from Engine::Random
     /// The particle picture; a soft white dot when empty.
     std::shared_ptr<const Image> image;
 
@@ -88,6 +88,7 @@ public:
 
 private:
     float Draw(Range r);
+    void EnsureSeeded();
     void Spawn();
     std::mt19937 rng_;
     bool seeded_ = false;
