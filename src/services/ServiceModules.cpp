@@ -2,6 +2,7 @@
 
 #include "services/ModuleRegistration.h"
 #include "services/SecurePrefs.h"
+#include "services/SessionManager.h"
 
 namespace Oriel {
 
@@ -11,6 +12,7 @@ void ServiceModules::Register(Platform::ModuleRegistry& registry) {
     // SecurePrefs (-1), SessionManager (2), AdManager (3), AudioManager (4),
     // LocalNotification and Vibration (5).
     RegisterModule<SecurePrefs>(registry, "SecurePrefs");
+    RegisterModule<SessionManager>(registry, "SessionManager");
 }
 
 }  // namespace Oriel

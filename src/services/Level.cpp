@@ -1,0 +1,74 @@
+#include "services/Level.h"
+
+#include "services/SecurePrefs.h"
+
+namespace Oriel {
+
+namespace {
+
+struct LevelState {
+    std::string selectedType = "main";
+    Engine::Event<const std::string&, float> onGainScore;
+    Engine::Event<const std::string&, int64_t> onUnlockLevel;
+    Engine::Event<const std::string&, int64_t, float, float> onComplete;
+};
+
+LevelState& S() {
+    static LevelState state;
+    return state;
+}
+
+std::string ScoreKey(const std::string& type, int64_t level) { return Level::GetPrefsKey(type, std::to_string(level)); }
+
+}  // namespace
+
+std::string Level::GetPrefsKey(const std::string& type, const std::string& subKey) {
+    std::string key = "level_" + type;
+    if (!subKey.empty()) key += "_" + subKey;
+    return key;
+}
+
+void Level::Select(const std::string& type, int64_t level) {
+    SecurePrefs::SetLong(GetPrefsKey(type), level);
+    S().selectedType = type;
+}
+
+int64_t Level::GetSelected(const std::string& type) { return SecurePrefs::GetLong(GetPrefsKey(type)); }
+
+int64_t Level::GetCompletedLevels(const std::string& type) {
+    return SecurePrefs::GetLong(GetPrefsKey(type, "completed"));
+}
+
+float Level::GetScore(const std::string& type, int64_t level) { return SecurePrefs::GetFloat(ScoreKey(type, level)); }
+
+void Level::Complete(const std::string& type, int64_t level, float score, float time) {
+    const float previous = GetScore(type, level);
+    if (score > previous) {
+        SecurePrefs::SetFloat(ScoreKey(type, level), score);
+        S().onGainScore.Invoke(type, score - previous);
+    }
+    if (GetCompletedLevels(type) < level) SecurePrefs::SetLong(GetPrefsKey(type, "completed"), level);
+    if (previous == 0) S().onUnlockLevel.Invoke(type, level + 1);
+    S().onComplete.Invoke(type, level, score, time);
+}
+
+void Level::Reset(const std::string& type) {
+    const int64_t completed = GetCompletedLevels(type);
+    for (int64_t level = 1; level <= completed; ++level) SecurePrefs::DeleteKey(ScoreKey(type, level));
+}
+
+const std::string& Level::SelectedType() { return S().selectedType; }
+void Level::SetSelectedType(const std::string& type) { S().selectedType = type; }
+
+Engine::Event<const std::string&, float>& Level::OnGainScore() { return S().onGainScore; }
+Engine::Event<const std::string&, int64_t>& Level::OnUnlockLevel() { return S().onUnlockLevel; }
+Engine::Event<const std::string&, int64_t, float, float>& Level::OnComplete() { return S().onComplete; }
+
+void Level::ResetState() {
+    S().selectedType = "main";
+    S().onGainScore.Clear();
+    S().onUnlockLevel.Clear();
+    S().onComplete.Clear();
+}
+
+}  // namespace Oriel
