@@ -208,9 +208,12 @@ TEST_F(SecurePrefsStartUpTest, AHostWithABadKeyRecordReportsItAndTheStoreStaysCl
     Platform::SdkHost host(registry);
     host.SetSettingsDirectory(settingsDir.Path());
     host.Start();
+    // Modules that need the store then fail in turn; the store's own report comes first.
     EXPECT_THAT(log.Texts(LogLevel::Error),
                 ElementsAre("[SdkHost] SecurePrefs failed in Initialize: SecurePrefs: the cipher key 'key' must be 16, "
-                            "24 or 32 bytes of UTF-8 text, but it has 9"));
+                            "24 or 32 bytes of UTF-8 text, but it has 9",
+                            "[SdkHost] SessionManager failed in Initialize: SessionManager requires SecurePrefs to be "
+                            "initialized."));
     EXPECT_FALSE(SecurePrefs::IsInitialized());
     for (auto& line : log.Texts()) EXPECT_EQ(line.find("too-short"), std::string::npos) << "a key text was logged";
 }
