@@ -71,10 +71,26 @@ float Synth::Envelope::At(float t, float duration) const {
     return level;
 }
 
+namespace {
+
+// sin(2π p) for p in [0, 1): an odd polynomial on a quarter wave, within a few
+// millionths of the real thing and many times cheaper per sample.
+inline float QuarterSine(float p) {
+    float x = p * 6.28318531f;                // [0, 2π)
+    if (x > 3.14159265f) x -= 6.28318531f;  // [-π, π]
+    if (x > 1.57079633f) x = 3.14159265f - x;
+    else if (x < -1.57079633f) x = -3.14159265f - x;
+    const float x2 = x * x;
+    const float y = x * (1.0f + x2 * (-1.6666667e-1f + x2 * (8.3333333e-3f + x2 * (-1.9841270e-4f + x2 * 2.7557319e-6f))));
+    return std::clamp(y, -1.0f, 1.0f);
+}
+
+}  // namespace
+
 float Synth::Oscillate(Wave wave, double phase, float duty) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return static_cast<float>(std::sin(p * 2.0 * 3.14159265358979323846));
+        case Wave::Sine: return QuarterSine(static_cast<float>(p));
         case Wave::Square: return p < duty ? 1.0f : -1.0f;
         case Wave::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
         case Wave::Saw: return static_cast<float>(2.0 * p - 1.0);
@@ -89,11 +105,15 @@ Synth::Buffer Synth::Render(const Voice& voice, int sampleRate) {
     if (count == 0) return out;
     const double startHz = std::max(1.0f, voice.startHz);
     const double endHz = std::max(1.0f, voice.endHz);
-    const double ratio = std::log(endHz / startHz);
+    // Exponential sweep as a constant factor per sample.
+    const double step = std::exp(std::log(endHz / startHz) / static_cast<double>(count));
+    double hz = startHz;
     double phase = 0;
+    double vibratoPhase = 0;
+    const double vibratoStep = voice.vibratoHz / sampleRate;
     uint32_t noise = voice.seed ? voice.seed : 1u;
     float held = 0;
-    double noisePhase = 0;
+    double noisePhase = 1.0;  // draws a value on the first sample
     // One-pole low-pass coefficient.
     const float alpha = voice.lowpassHz > 0
                             ? 1.0f - std::exp(-2.0f * 3.14159265f * voice.lowpassHz / static_cast<float>(sampleRate))
@@ -101,24 +121,29 @@ Synth::Buffer Synth::Render(const Voice& voice, int sampleRate) {
     float lp = 0;
     for (size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / sampleRate;
-        const double u = static_cast<double>(i) / count;
-        double hz = startHz * std::exp(ratio * u);
-        if (voice.vibratoHz > 0) hz *= 1.0 + voice.vibratoDepth * std::sin(2.0 * 3.14159265358979323846 * voice.vibratoHz * t);
+        double f = hz;
+        if (voice.vibratoHz > 0) {
+            f *= 1.0 + voice.vibratoDepth * QuarterSine(static_cast<float>(vibratoPhase));
+            vibratoPhase += vibratoStep;
+            if (vibratoPhase >= 1.0) vibratoPhase -= 1.0;
+        }
         float s;
         if (voice.wave == Wave::Noise) {
             // Sample-and-hold noise: the pitch sets how often a new value is drawn,
             // so sweeps work for noise as they do for tones.
-            noisePhase += hz / sampleRate;
-            if (noisePhase >= 1.0 || i == 0) {
+            if (noisePhase >= 1.0) {
                 noisePhase -= std::floor(noisePhase);
                 noise = noise * 1664525u + 1013904223u;
                 held = static_cast<float>(noise >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
             }
+            noisePhase += f / sampleRate;
             s = held;
         } else {
-            s = Oscillate(voice.wave, phase, voice.duty);
-            phase += hz / sampleRate;
+            s = voice.wave == Wave::Sine ? QuarterSine(static_cast<float>(phase)) : Oscillate(voice.wave, phase, voice.duty);
+            phase += f / sampleRate;
+            if (phase >= 1.0) phase -= std::floor(phase);
         }
+        hz *= step;
         lp += alpha * (s - lp);
         out[i] = lp * voice.gain * voice.envelope.At(t, voice.duration);
     }
@@ -152,6 +177,16 @@ void Synth::LowPass(Buffer& buffer, float cutoffHz, int sampleRate) {
     for (float& s : buffer) {
         lp += alpha * (s - lp);
         s = lp;
+    }
+}
+
+void Synth::Decay(Buffer& buffer, float halfLifeSeconds, int sampleRate) {
+    if (halfLifeSeconds <= 0) return;
+    const double k = std::exp(std::log(0.5) / (halfLifeSeconds * sampleRate));
+    double g = 1.0;
+    for (float& s : buffer) {
+        s = static_cast<float>(s * g);
+        g *= k;
     }
 }
 

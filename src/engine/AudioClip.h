@@ -67,6 +67,9 @@ public:
     /// Scales so the largest absolute sample equals `peak`; silence stays silent.
     static void Normalize(Buffer& buffer, float peak = 0.9f);
     static void LowPass(Buffer& buffer, float cutoffHz, int sampleRate = AudioClip::DefaultSampleRate);
+    /// Multiplies by an exponential decay with the given half-life, as a struck
+    /// bell or a knock dies away.
+    static void Decay(Buffer& buffer, float halfLifeSeconds, int sampleRate = AudioClip::DefaultSampleRate);
     /// Short fades at both ends against clicks.
     static void Declick(Buffer& buffer, float seconds = 0.003f, int sampleRate = AudioClip::DefaultSampleRate);
     /// Equal-tempered pitch of a MIDI note number (69 = A 440 Hz).

@@ -91,6 +91,13 @@ std::shared_ptr<const std::vector<Color>> BakeStops(std::vector<GradientStop> st
 
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// Shapes with non-finite coordinates (a NaN from some caller's maths) are
+// dropped rather than turned into wild pixel ranges.
+template <class... F>
+bool Finite(F... v) {
+    return (std::isfinite(v) && ...);
+}
+
 }  // namespace
 
 Paint::Paint(Color solid) : solid_(solid) {}
@@ -135,6 +142,10 @@ Color Paint::At(float x, float y) const {
     return c;
 }
 
+bool Paint::IsConstantAlongRows() const {
+    return kind_ == Kind::Solid || (kind_ == Kind::Linear && axis_.x == 0.0f);
+}
+
 Paint Paint::WithOpacity(float opacity) const {
     Paint p = *this;
     p.opacity_ *= opacity;
@@ -146,13 +157,52 @@ Paint Paint::WithOpacity(float opacity) const {
 
 namespace {
 
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+inline uint8_t ToByte(float v) {
+    // Clamped as an integer so it compiles without branches. Out-of-range and
+    // NaN inputs convert to INT_MIN and end up 0.
+    v = std::max(0.0f, std::min(v, 1.0f));
+    return static_cast<uint8_t>(static_cast<int>(v * 255.0f + 0.5f));
+}
 constexpr float Inv255 = 1.0f / 255.0f;
+// For values already known to lie in [0, 1] (a hair above 1 still gives 255).
+inline uint8_t UnitToByte(float v) { return static_cast<uint8_t>(static_cast<int>(v * 255.0f + 0.5f)); }
 
 inline float CircleSdf(float px, float py, Vector2 c, float r) {
     const float dx = px - c.x, dy = py - c.y;
     return std::sqrt(dx * dx + dy * dy) - r;
 }
+
+// x to a small whole power by squaring: much cheaper than std::pow per pixel.
+inline float PowInt(float x, int n) {
+    float result = 1.0f;
+    while (n > 0) {
+        if (n & 1) result *= x;
+        x *= x;
+        n >>= 1;
+    }
+    return result;
+}
+
+struct NoSkip {
+    std::pair<float, float> operator()(float) const { return {1.0f, 0.0f}; }
+};
+
+// Circle distance with the square root skipped well inside and well outside,
+// where only the sign matters for coverage.
+struct FastCircle {
+    Vector2 c;
+    float r, in2, out2;
+    FastCircle(Vector2 centre, float radius, float ramp)
+        : c(centre), r(radius), in2(std::max(0.0f, radius - ramp) * std::max(0.0f, radius - ramp)),
+          out2((radius + ramp) * (radius + ramp)) {}
+    float operator()(float px, float py) const {
+        const float dx = px - c.x, dy = py - c.y;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 <= in2) return -1.0e6f;
+        if (d2 >= out2) return 1.0e6f;
+        return std::sqrt(d2) - r;
+    }
+};
 
 // Close approximation of the distance to an ellipse; exact on the axes, good
 // enough for a one-pixel anti-aliasing ramp everywhere else.
@@ -168,8 +218,9 @@ inline float RoundedRectSdf(float px, float py, Rect rect, float radius) {
     const float hx = rect.width * 0.5f, hy = rect.height * 0.5f;
     const float qx = std::fabs(px - (rect.x + hx)) - (hx - radius);
     const float qy = std::fabs(py - (rect.y + hy)) - (hy - radius);
-    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+    // Only the corner regions need the square root.
+    if (qx <= 0.0f || qy <= 0.0f) return std::max(qx, qy) - radius;
+    return std::sqrt(qx * qx + qy * qy) - radius;
 }
 
 inline float SegmentDistance(float px, float py, Vector2 a, Vector2 b) {
@@ -183,67 +234,109 @@ inline float SegmentDistance(float px, float py, Vector2 a, Vector2 b) {
 
 }  // namespace
 
-void Painter::BlendPixel(Color32& dst, Color src, float coverage) const {
-    const float sa = src.a * coverage;
-    if (sa <= 0.0f) return;
-    const float da = dst.a * Inv255;
+inline void Painter::BlendPixel(Color32& dst, Color src, float coverage) const {
+    const float sa = std::min(src.a * coverage, 1.0f);
+    if (!(sa > 0.0f)) return;
+    // Clamp the source once; every result below is then a convex mix of values
+    // in [0, 1] and converts without further clamping.
+    const float r = std::max(0.0f, std::min(src.r, 1.0f));
+    const float g = std::max(0.0f, std::min(src.g, 1.0f));
+    const float b = std::max(0.0f, std::min(src.b, 1.0f));
+    // Read the pixel once and write it once: byte stores would otherwise force
+    // the compiler to reload the pixel after each channel.
+    const Color32 d = dst;
     switch (blend_) {
         case BlendMode::Over: {
-            const float keep = da * (1.0f - sa);
+            // Nothing underneath, or nothing of it left: the source as it is.
+            if (d.a == 0 || sa >= 1.0f) {
+                dst = {UnitToByte(r), UnitToByte(g), UnitToByte(b), UnitToByte(sa)};
+                return;
+            }
+            const float keep = d.a * Inv255 * (1.0f - sa);
             const float oa = sa + keep;
-            if (oa <= 0.0f) return;
             const float inv = 1.0f / oa;
-            dst.r = ToByte((src.r * sa + dst.r * Inv255 * keep) * inv);
-            dst.g = ToByte((src.g * sa + dst.g * Inv255 * keep) * inv);
-            dst.b = ToByte((src.b * sa + dst.b * Inv255 * keep) * inv);
-            dst.a = ToByte(oa);
-            break;
+            const float k = keep * Inv255;
+            dst = {UnitToByte((r * sa + d.r * k) * inv), UnitToByte((g * sa + d.g * k) * inv),
+                   UnitToByte((b * sa + d.b * k) * inv), UnitToByte(oa)};
+            return;
         }
         case BlendMode::Atop: {
-            if (dst.a == 0) return;
-            dst.r = ToByte(src.r * sa + dst.r * Inv255 * (1.0f - sa));
-            dst.g = ToByte(src.g * sa + dst.g * Inv255 * (1.0f - sa));
-            dst.b = ToByte(src.b * sa + dst.b * Inv255 * (1.0f - sa));
-            break;
+            if (d.a == 0) return;
+            const float k = (1.0f - sa) * Inv255;
+            dst = {UnitToByte(r * sa + d.r * k), UnitToByte(g * sa + d.g * k), UnitToByte(b * sa + d.b * k), d.a};
+            return;
         }
-        case BlendMode::Erase: dst.a = ToByte(da * (1.0f - sa)); break;
+        case BlendMode::Erase: dst.a = UnitToByte(d.a * Inv255 * (1.0f - sa)); return;
     }
 }
 
-template <class Sdf>
-void Painter::FillBySdf(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf) {
+template <class Sdf, class Skip>
+void Painter::FillBySdf(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf, Skip skip) {
+    if (!Finite(x0, y0, x1, y1)) return;
+    // A feathered edge reaches further out than the usual one-pixel ramp.
+    const float grow = feather_ * 0.5f;
+    x0 -= grow;
+    y0 -= grow;
+    x1 += grow;
+    y1 += grow;
+    const float invFeather = 1.0f / feather_;
     const int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
     const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     const int ix1 = std::min(target_.width, static_cast<int>(std::ceil(x1)));
     const int iy1 = std::min(target_.height, static_cast<int>(std::ceil(y1)));
-    const bool solid = paint.IsSolid();
-    const Color flat = paint.At(0, 0);
+    const bool rowConstant = paint.IsConstantAlongRows();
+    const bool atop = blend_ == BlendMode::Atop;
     for (int y = iy0; y < iy1; ++y) {
         const float py = y + 0.5f;
         Color32* row = &target_.At(0, y);
+        const Color rowColour = rowConstant ? paint.At(0, py) : Color{};
+        const bool opaque = rowConstant && rowColour.a >= 1.0f && blend_ == BlendMode::Over;
+        const Color32 rowColour32 = Color32::From(rowColour);
+        // Pixels whose centres fall in the skip range are known to be uncovered
+        // (the inside of a stroke), so their distance is never computed.
+        const auto [skipFrom, skipTo] = skip(py);
+        const int sx0 = static_cast<int>(std::ceil(skipFrom - 0.5f));
+        const int sx1 = static_cast<int>(std::floor(skipTo - 0.5f));
         for (int x = ix0; x < ix1; ++x) {
+            if (x >= sx0 && x <= sx1) {
+                x = sx1;
+                continue;
+            }
+            if (atop && row[x].a == 0) continue;
             const float px = x + 0.5f;
-            const float cov = Clamp01(0.5f - sdf(px, py));
+            const float cov = Clamp01(0.5f - sdf(px, py) * invFeather);
             if (cov <= 0.0f) continue;
-            BlendPixel(row[x], solid ? flat : paint.At(px, py), cov);
+            if (opaque && cov >= 1.0f) {
+                row[x] = rowColour32;
+                continue;
+            }
+            BlendPixel(row[x], rowConstant ? rowColour : paint.At(px, py), cov);
         }
     }
 }
 
-void Painter::FillCoverageRows(int x0, int y0, int w, int h, const std::vector<float>& coverage, const Paint& paint) {
-    const bool solid = paint.IsSolid();
-    const Color flat = paint.At(0, 0);
-    for (int j = 0; j < h; ++j) {
+void Painter::FillMask(int x0, int y0, int w, int h, const std::vector<float>& coverage, const Paint& paint) {
+    if (w <= 0 || h <= 0 || coverage.size() < static_cast<size_t>(w) * h) return;
+    const bool rowConstant = paint.IsConstantAlongRows();
+    const bool atop = blend_ == BlendMode::Atop;
+    const int i0 = std::max(0, -x0), i1 = std::min(w, target_.width - x0);
+    for (int j = std::max(0, -y0); j < std::min(h, target_.height - y0); ++j) {
         const int y = y0 + j;
-        if (y < 0 || y >= target_.height) continue;
+        const float py = y + 0.5f;
         Color32* row = &target_.At(0, y);
         const float* cov = &coverage[static_cast<size_t>(j) * w];
-        for (int i = 0; i < w; ++i) {
-            const int x = x0 + i;
-            if (x < 0 || x >= target_.width) continue;
+        const Color rowColour = rowConstant ? paint.At(0, py) : Color{};
+        const bool opaque = rowConstant && rowColour.a >= 1.0f && blend_ == BlendMode::Over;
+        const Color32 rowColour32 = Color32::From(rowColour);
+        for (int i = i0; i < i1; ++i) {
             const float c = std::min(cov[i], 1.0f);
-            if (c <= 0.0f) continue;
-            BlendPixel(row[x], solid ? flat : paint.At(x + 0.5f, y + 0.5f), c);
+            const int x = x0 + i;
+            if (c <= 0.0f || (atop && row[x].a == 0)) continue;
+            if (opaque && c >= 1.0f) {
+                row[x] = rowColour32;
+                continue;
+            }
+            BlendPixel(row[x], rowConstant ? rowColour : paint.At(x + 0.5f, py), c);
         }
     }
 }
@@ -254,44 +347,66 @@ void Painter::Clear(Color color) {
 
 void Painter::FillCircle(Vector2 c, float r, const Paint& paint) {
     if (r <= 0) return;
-    FillBySdf(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1, paint,
-              [c, r](float x, float y) { return CircleSdf(x, y, c, r); });
+    FillBySdf(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1, paint, FastCircle(c, r, feather_ * 0.5f + 0.01f), NoSkip{});
 }
 
 void Painter::StrokeCircle(Vector2 c, float r, float width, const Paint& paint) {
     if (width <= 0) return;
     const float hw = width * 0.5f;
     const float ext = r + hw + 1;
+    // Rows through the ring's inside skip the part that is surely empty.
+    const float inner = r - hw - feather_ - 1.0f;
     FillBySdf(c.x - ext, c.y - ext, c.x + ext, c.y + ext, paint,
-              [c, r, hw](float x, float y) { return std::fabs(CircleSdf(x, y, c, r)) - hw; });
+              [c, r, hw](float x, float y) { return std::fabs(CircleSdf(x, y, c, r)) - hw; },
+              [c, inner](float py) -> std::pair<float, float> {
+                  const float dy = py - c.y;
+                  if (inner <= 0 || std::fabs(dy) >= inner) return {1.0f, 0.0f};
+                  const float half = std::sqrt(inner * inner - dy * dy);
+                  return {c.x - half, c.x + half};
+              });
 }
 
 void Painter::FillEllipse(Vector2 c, Vector2 radii, const Paint& paint) {
     if (radii.x <= 0 || radii.y <= 0) return;
     FillBySdf(c.x - radii.x - 1, c.y - radii.y - 1, c.x + radii.x + 1, c.y + radii.y + 1, paint,
-              [c, radii](float x, float y) { return EllipseSdf(x, y, c, radii); });
+              [c, radii](float x, float y) { return EllipseSdf(x, y, c, radii); }, NoSkip{});
 }
 
 void Painter::StrokeEllipse(Vector2 c, Vector2 radii, float width, const Paint& paint) {
     if (radii.x <= 0 || radii.y <= 0 || width <= 0) return;
     const float hw = width * 0.5f;
     FillBySdf(c.x - radii.x - hw - 1, c.y - radii.y - hw - 1, c.x + radii.x + hw + 1, c.y + radii.y + hw + 1, paint,
-              [c, radii, hw](float x, float y) { return std::fabs(EllipseSdf(x, y, c, radii)) - hw; });
+              [c, radii, hw](float x, float y) { return std::fabs(EllipseSdf(x, y, c, radii)) - hw; }, NoSkip{});
 }
 
 void Painter::FillRoundedRect(Rect rect, float radius, const Paint& paint) {
     if (rect.width <= 0 || rect.height <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
     FillBySdf(rect.x - 1, rect.y - 1, rect.x + rect.width + 1, rect.y + rect.height + 1, paint,
-              [rect, radius](float x, float y) { return RoundedRectSdf(x, y, rect, radius); });
+              [rect, radius](float x, float y) { return RoundedRectSdf(x, y, rect, radius); }, NoSkip{});
 }
 
 void Painter::StrokeRoundedRect(Rect rect, float radius, float width, const Paint& paint) {
     if (rect.width <= 0 || rect.height <= 0 || width <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
     const float hw = width * 0.5f;
+    // Inside the stroke the distance is the larger of the two straight-edge
+    // distances, so the surely empty part of each row is a plain span.
+    const float gap = hw + feather_ + 1.0f;
+    const float cx = rect.x + rect.width * 0.5f, cy = rect.y + rect.height * 0.5f;
+    const float hx = rect.width * 0.5f, hy = rect.height * 0.5f;
     FillBySdf(rect.x - hw - 1, rect.y - hw - 1, rect.x + rect.width + hw + 1, rect.y + rect.height + hw + 1, paint,
-              [rect, radius, hw](float x, float y) { return std::fabs(RoundedRectSdf(x, y, rect, radius)) - hw; });
+              [rect, radius, hw](float x, float y) { return std::fabs(RoundedRectSdf(x, y, rect, radius)) - hw; },
+              [=](float py) -> std::pair<float, float> {
+                  const float dy = std::fabs(py - cy);
+                  if (dy > hy - gap) return {1.0f, 0.0f};
+                  const float qy = dy - (hy - radius);
+                  // Along the straight sides, or in the rows of the rounded corners.
+                  const float reach = radius - gap;
+                  const float half = qy <= 0 ? hx - gap : hx - radius + std::sqrt(std::max(0.0f, reach * reach - qy * qy));
+                  if (half <= 0) return {1.0f, 0.0f};
+                  return {cx - half, cx + half};
+              });
 }
 
 void Painter::FillPolygon(std::span<const Vector2> points, const Paint& paint, FillRule rule) {
@@ -312,6 +427,7 @@ void Painter::FillPath(const std::vector<std::vector<Vector2>>& contours, const 
         for (size_t i = 0; i < n; ++i) {
             const Vector2 a = contour[i];
             const Vector2 b = contour[(i + 1) % n];
+            if (!Finite(a.x, a.y, b.x, b.y)) continue;
             minX = std::min(minX, a.x);
             maxX = std::max(maxX, a.x);
             minY = std::min(minY, a.y);
@@ -374,7 +490,7 @@ void Painter::FillPath(const std::vector<std::vector<Vector2>>& contours, const 
             }
         }
     }
-    FillCoverageRows(bx0, by0, w, h, coverage, paint);
+    FillMask(bx0, by0, w, h, coverage, paint);
 }
 
 void Painter::DrawLine(Vector2 a, Vector2 b, float width, const Paint& paint) {
@@ -382,8 +498,12 @@ void Painter::DrawLine(Vector2 a, Vector2 b, float width, const Paint& paint) {
     DrawPolyline(pts, width, paint, false);
 }
 
-void Painter::DrawPolyline(std::span<const Vector2> points, float width, const Paint& paint, bool closed) {
-    if (points.empty() || width <= 0) return;
+void Painter::DrawPolyline(std::span<const Vector2> input, float width, const Paint& paint, bool closed) {
+    std::vector<Vector2> points;
+    points.reserve(input.size());
+    for (const Vector2& p : input)
+        if (Finite(p.x, p.y)) points.push_back(p);
+    if (points.empty() || !(width > 0) || !Finite(width)) return;
     const float hw = width * 0.5f;
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
@@ -421,11 +541,11 @@ void Painter::DrawPolyline(std::span<const Vector2> points, float width, const P
         }
     }
     for (float& d : dist) d = Clamp01(hw - d + 0.5f);
-    FillCoverageRows(bx0, by0, w, h, dist, paint);
+    FillMask(bx0, by0, w, h, dist, paint);
 }
 
 void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& shading) {
-    if (r <= 0) return;
+    if (!(r > 0) || !Finite(c.x, c.y, r)) return;
     const float lz = 0.9f;
     const float llen = std::sqrt(shading.lightDirection.x * shading.lightDirection.x +
                                  shading.lightDirection.y * shading.lightDirection.y + lz * lz);
@@ -437,6 +557,8 @@ void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& 
     hy /= hlen;
     hz /= hlen;
     const float bulge = Clamp01(shading.bulge);
+    const int shine = static_cast<int>(shading.shininess);
+    const bool integerShine = shading.shininess == static_cast<float>(shine) && shine >= 0 && shine <= 256;
     const int ix0 = std::max(0, static_cast<int>(std::floor(c.x - r - 1)));
     const int iy0 = std::max(0, static_cast<int>(std::floor(c.y - r - 1)));
     const int ix1 = std::min(target_.width, static_cast<int>(std::ceil(c.x + r + 1)));
@@ -457,7 +579,7 @@ void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& 
             const float ndl = std::max(0.0f, nx * lx + ny * ly + nz * lzn);
             const float ndh = std::max(0.0f, nx * hx + ny * hy + nz * hz);
             const float light = shading.ambient + shading.diffuse * ndl;
-            const float spec = shading.specular * std::pow(ndh, shading.shininess);
+            const float spec = shading.specular * (integerShine ? PowInt(ndh, shine) : std::pow(ndh, shading.shininess));
             const Color col{base.r * light + spec, base.g * light + spec, base.b * light + spec, base.a};
             BlendPixel(target_.At(x, y), col, cov);
         }
@@ -465,15 +587,37 @@ void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& 
 }
 
 void Painter::DrawImage(const Image& source, Rect dst, Color tint) {
-    if (source.Empty() || dst.width <= 0 || dst.height <= 0) return;
+    if (source.Empty() || !(dst.width > 0) || !(dst.height > 0) || !Finite(dst.x, dst.y, dst.width, dst.height)) return;
     const int ix0 = std::max(0, static_cast<int>(std::floor(dst.x)));
     const int iy0 = std::max(0, static_cast<int>(std::floor(dst.y)));
     const int ix1 = std::min(target_.width, static_cast<int>(std::ceil(dst.x + dst.width)));
     const int iy1 = std::min(target_.height, static_cast<int>(std::ceil(dst.y + dst.height)));
+    // Same size at a whole-pixel offset, the common compositing case: no filtering.
+    if (dst.width == source.width && dst.height == source.height && dst.x == std::floor(dst.x) &&
+        dst.y == std::floor(dst.y)) {
+        const int ox = static_cast<int>(dst.x), oy = static_cast<int>(dst.y);
+        const bool plain = tint == Color::White();
+        for (int y = iy0; y < iy1; ++y) {
+            const Color32* srow = &source.At(0, y - oy);
+            Color32* drow = &target_.At(0, y);
+            for (int x = ix0; x < ix1; ++x) {
+                const Color32 s = srow[x - ox];
+                if (s.a == 0) continue;
+                if (plain && s.a == 255 && blend_ == BlendMode::Over) {
+                    drow[x] = s;
+                    continue;
+                }
+                const Color col{s.r * Inv255 * tint.r, s.g * Inv255 * tint.g, s.b * Inv255 * tint.b, s.a * Inv255 * tint.a};
+                BlendPixel(drow[x], col, 1.0f);
+            }
+        }
+        return;
+    }
     const float sx = source.width / dst.width, sy = source.height / dst.height;
     // Shrinking averages a grid of bilinear taps over each pixel's footprint.
-    const int tapsX = std::max(1, static_cast<int>(std::ceil(sx - 1e-4f)));
-    const int tapsY = std::max(1, static_cast<int>(std::ceil(sy - 1e-4f)));
+    // Bilinear alone is fine down to about two thirds of the size.
+    const int tapsX = std::max(1, static_cast<int>(std::lround(sx)));
+    const int tapsY = std::max(1, static_cast<int>(std::lround(sy)));
     const float invTaps = 1.0f / (tapsX * tapsY);
 
     auto fetch = [&](int x, int y, float out[4]) {

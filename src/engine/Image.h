@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Math.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <span>
@@ -48,6 +49,8 @@ public:
     /// The same paint with every alpha scaled.
     Paint WithOpacity(float opacity) const;
     bool IsSolid() const { return kind_ == Kind::Solid; }
+    /// True when every pixel of a row gets the same colour (flat, or a vertical gradient).
+    bool IsConstantAlongRows() const;
 
 private:
     enum class Kind { Solid, Linear, Radial };
@@ -90,6 +93,11 @@ public:
     Image& Target() { return target_; }
     void SetBlendMode(BlendMode mode) { blend_ = mode; }
     BlendMode GetBlendMode() const { return blend_; }
+    /// Width in pixels of the soft edge of circles, ellipses and rounded
+    /// rectangles (filled or stroked); 1 is plain anti-aliasing, more gives
+    /// cheap soft shadows and glows without a blur.
+    void SetFeather(float pixels) { feather_ = std::max(1.0f, pixels); }
+    float Feather() const { return feather_; }
 
     void Clear(Color color);
 
@@ -113,6 +121,9 @@ public:
     /// Draws `source` scaled into `destination` (target pixels), bilinear when
     /// enlarging and area-averaged when shrinking; every pixel is multiplied by `tint`.
     void DrawImage(const Image& source, Rect destination, Color tint = Color::White());
+    /// Paints `paint` through a coverage mask of w × h values in [0, 1] (row
+    /// by row) whose first value lands on target pixel (x0, y0).
+    void FillMask(int x0, int y0, int w, int h, const std::vector<float>& coverage, const Paint& paint);
     /// Softens the whole target with three box passes (close to a Gaussian of
     /// the given radius). Works on premultiplied values so edges do not darken.
     void Blur(float radius);
@@ -120,11 +131,11 @@ public:
 private:
     Image& target_;
     BlendMode blend_ = BlendMode::Over;
+    float feather_ = 1.0f;
 
     void BlendPixel(Color32& dst, Color src, float coverage) const;
-    template <class Coverage>
-    void FillBySdf(float x0, float y0, float x1, float y1, const Paint& paint, Coverage sdf);
-    void FillCoverageRows(int x0, int y0, int w, int h, const std::vector<float>& coverage, const Paint& paint);
+    template <class Coverage, class Skip>
+    void FillBySdf(float x0, float y0, float x1, float y1, const Paint& paint, Coverage sdf, Skip skip);
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 using namespace Engine;
 
@@ -41,6 +42,15 @@ TEST(ImageTest, ShapesCoverTheirAreaWithSoftEdges) {
          [](Painter& p) {
              const Vector2 l[] = {{10.5f, 10.3f}, {20.5f, 10.3f}, {20.5f, 40.3f}, {50.5f, 40.3f}, {50.5f, 50.3f}, {10.5f, 50.3f}};
              p.FillPolygon(l, Color::White());
+         }},
+        {"rounded ring", (2 * (40 + 30) - 8 * 8 + 2 * 3.14159265f * 8) * 4,
+         [](Painter& p) { p.StrokeRoundedRect({10.5f, 12.25f, 40, 30}, 8, 4, Color::White()); }},
+        {"square ring", (2 * (40 + 30) - 8 * 1.0f + 2 * 3.14159265f * 1.0f) * 6,
+         [](Painter& p) { p.StrokeRoundedRect({10, 12, 40, 30}, 1, 6, Color::White()); }},
+        {"feathered disc", 3.14159265f * 16 * 16 + 3.14159265f * 8 * 8 / 12,
+         [](Painter& p) {
+             p.SetFeather(8);
+             p.FillCircle({32, 32}, 16, Color::White());
          }},
         {"capsule", 40 * 8 + 3.14159265f * 4 * 4, [](Painter& p) { p.DrawLine({12, 32}, {52, 32}, 8, Color::White()); }},
     };
@@ -198,4 +208,23 @@ TEST(ImageTest, PngRoundTripIsExact) {
 
     EXPECT_FALSE(Image::LoadPng("/nonexistent/dir/none.png").has_value());
     EXPECT_FALSE(img.SavePng("/nonexistent/dir/out.png"));
+}
+
+TEST(ImageTest, NonFiniteCoordinatesDrawNothing) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    Image img(32, 32);
+    Painter p(img);
+    const Vector2 poly[] = {{2, 2}, {nan, 20}, {20, 20}};
+    p.FillPolygon(poly, Color::White());
+    p.DrawPolyline(poly, 3, Color::White());
+    p.FillCircle({nan, 4}, 5, Color::White());
+    p.FillRoundedRect({0, 0, inf, 8}, 2, Color::White());
+    p.FillShadedDisc({4, 4}, nan, Color::White());
+    p.DrawImage(img, {nan, 0, 4, 4});
+    // The finite part of the polyline may still be drawn; nothing else is.
+    int painted = 0;
+    for (const Color32& px : img.pixels) painted += px.a != 0;
+    EXPECT_LT(painted, 32 * 32 / 4);
+    EXPECT_EQ(img.At(30, 2).a, 0);
 }

@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/Image.h"
+
+namespace Mintfall {
+
+/// Pictures of the board: trays, obstacles and grass.
+class BoardArt {
+public:
+    /// The main tray body with `slots` wells, GameArt::SlotPitch apart; the first
+    /// well's centre is `TrayMargin` + pitch / 2 from the left edge.
+    static Engine::Image MainTray(int slots);
+    static Engine::Image Slot();
+    /// Back of a match tray in a colour, with its eight wells.
+    static Engine::Image MatchTray(int colorIndex);
+    /// The front lip of a match tray, drawn over the lower part of its coins;
+    /// as wide as MatchTray and meant to share its bottom edge.
+    static Engine::Image MatchTrayFront(int colorIndex);
+    static Engine::Image Crate(bool cracked);
+    /// The cage frame and bars; the gaps are transparent so the jailed coins show.
+    static Engine::Image Cage();
+    static Engine::Image CageGate();
+    static Engine::Image Grass(bool big);
+
+    static constexpr int TrayMargin = 24;
+    static constexpr int TrayHeight = 104;
+    static constexpr int MatchFrontHeight = 48;
+};
+
+}  // namespace Mintfall

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/Image.h"
+
+namespace Mintfall {
+
+/// Pictures of the screen furniture: tutorial hand, booster icons, panels,
+/// buttons, badges, the splash emblem and particle sprites.
+class InterfaceArt {
+public:
+    static Engine::Image Hand();
+    /// kind 0 extra tray, 1 undo, 2 shuffle.
+    static Engine::Image Booster(int kind);
+    static Engine::Image Lock();
+    static Engine::Image AddBadge();
+    static Engine::Image CurrencyCoin();
+    /// A popup body meant for nine-slice drawing with `PanelCorner` pixel corners.
+    static Engine::Image Panel();
+    static Engine::Image Button(Engine::Color colour);
+    static Engine::Image CloseButton();
+    static Engine::Image Logo();
+    static Engine::Image ParticleDot();
+    static Engine::Image ParticleSparkle();
+
+    static constexpr int PanelCorner = 64;
+};
+
+}  // namespace Mintfall

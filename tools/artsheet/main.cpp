@@ -1,0 +1,142 @@
+// Writes every generated picture onto one contact sheet (plus each on its own)
+// and every synthesised sound as a WAV file, so art and sound can be reviewed
+// without starting the game: mintfall-artsheet <output directory>
+#include "engine/Files.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "scenes/art/GameArt.h"
+#include "scenes/art/GameSounds.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+using Mintfall::GameArt;
+using Mintfall::GameSounds;
+
+namespace {
+
+constexpr const char* FontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::optional<Image> RenderLabel(TTF_Font* font, const std::string& text) {
+    if (!font) return std::nullopt;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{20, 24, 40, 255});
+    if (!s) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return std::nullopt;
+    Image img(rgba->w, rgba->h);
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(&img.At(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(img.width) * 4);
+    SDL_FreeSurface(rgba);
+    return img;
+}
+
+struct Placed {
+    std::string name;
+    std::shared_ptr<const Image> image;
+    Rect at;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
+        return 2;
+    }
+    const std::string out = argv[1];
+    if (!Files::CreateDirectories(out) || !Files::CreateDirectories(Files::Join(out, "images")) ||
+        !Files::CreateDirectories(Files::Join(out, "sounds"))) {
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
+    std::vector<std::shared_ptr<const Image>> images;
+    std::vector<std::pair<double, std::string>> slowest;
+    for (const std::string& name : GameArt::Names()) {
+        const auto start = Clock::now();
+        images.push_back(GameArt::Get(name));
+        slowest.emplace_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count(), name);
+    }
+    const auto t1 = Clock::now();
+    GameSounds::GenerateAll();
+    const auto t2 = Clock::now();
+    std::printf("art: %zu images in %.1f ms; sounds: %zu clips in %.1f ms\n", images.size(),
+                std::chrono::duration<double, std::milli>(t1 - t0).count(), GameSounds::Names().size(),
+                std::chrono::duration<double, std::milli>(t2 - t1).count());
+
+    std::sort(slowest.rbegin(), slowest.rend());
+    for (size_t i = 0; i < std::min<size_t>(80, slowest.size()); ++i)
+        std::printf("  %-26s %6.2f ms\n", slowest[i].second.c_str(), slowest[i].first);
+
+    // Shelf layout: pictures at their own size, wide ones shrunk to the sheet.
+    constexpr int SheetWidth = 2200, Gap = 16, LabelHeight = 20;
+    std::vector<Placed> placed;
+    float x = Gap, y = Gap, shelf = 0;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const Image& img = *images[i];
+        float scale = std::min(1.0f, (SheetWidth - 2.0f * Gap) / img.width);
+        const float w = img.width * scale, h = img.height * scale;
+        if (x + w > SheetWidth - Gap) {
+            x = Gap;
+            y += shelf + LabelHeight + Gap;
+            shelf = 0;
+        }
+        placed.push_back({GameArt::Names()[i], images[i], {x, y, w, h}});
+        x += std::max(w, 120.0f) + Gap;
+        shelf = std::max(shelf, h);
+    }
+    const int sheetHeight = static_cast<int>(y + shelf + LabelHeight + Gap);
+    Image sheet(SheetWidth, sheetHeight);
+    Painter p(sheet);
+    p.FillRoundedRect({0, 0, static_cast<float>(SheetWidth), static_cast<float>(sheetHeight)}, 0,
+                      Paint::Linear({0, 0}, {0, static_cast<float>(sheetHeight)},
+                                    {{0, Color::Hex(0x9CC3F0)}, {1, Color::Hex(0x6E8FD8)}}));
+
+    TTF_Init();
+    TTF_Font* font = TTF_OpenFont(FontPath, 13);
+    for (const Placed& item : placed) {
+        p.DrawImage(*item.image, item.at);
+        if (auto label = RenderLabel(font, item.name)) {
+            p.DrawImage(*label, {item.at.x, item.at.y + item.at.height + 2, static_cast<float>(label->width),
+                                 static_cast<float>(label->height)});
+        }
+        item.image->SavePng(Files::Join(Files::Join(out, "images"), item.name + ".png"));
+    }
+    if (font) TTF_CloseFont(font);
+    TTF_Quit();
+
+    // Coins again, large for detail and at about their size in play.
+    constexpr int Big = 256, Small = 60, Columns = 6;
+    constexpr int Cell = Big + Small + 3 * Gap;
+    Image coins(Columns * (Big + Gap) + Gap, 2 * Cell);
+    Painter cp(coins);
+    cp.Clear(Color::Hex(0x86A8E6));
+    for (int i = 0; i <= GameArt::FakeColorIndex; ++i) {
+        const auto face = GameArt::Get(GameArt::CoinFaceName(i));
+        const float cx = Gap + (i % Columns) * (Big + Gap);
+        const float cy = Gap + (i / Columns) * Cell;
+        cp.DrawImage(*face, {cx, cy, Big, Big});
+        cp.DrawImage(*face, {cx + (Big - Small) / 2.0f, cy + Gap + Big, Small, Small});
+    }
+
+    bool ok = sheet.SavePng(Files::Join(out, "artsheet.png")) && coins.SavePng(Files::Join(out, "coins.png"));
+    for (const std::string& name : GameSounds::Names()) {
+        const auto clip = GameSounds::Get(name);
+        ok = clip && clip->SaveWav(Files::Join(Files::Join(out, "sounds"), name + ".wav")) && ok;
+        if (clip) std::printf("  %-22s %.2f s  peak %.2f\n", name.c_str(), clip->Duration(), clip->Peak());
+    }
+    std::printf("wrote %s\n", Files::Join(out, "artsheet.png").c_str());
+    return ok ? 0 : 1;
+}
