@@ -129,11 +129,13 @@ void Bolt(SymbolPen& s) {
     s.Fill(pts, 0.12f);
 }
 
-void Tree(SymbolPen& s) {
-    const Points pts = {{0, -1.0f},      {0.46f, -0.4f}, {0.24f, -0.4f}, {0.7f, 0.12f},  {0.46f, 0.12f},
-                        {0.9f, 0.62f},   {0.17f, 0.62f}, {0.17f, 0.98f}, {-0.17f, 0.98f}, {-0.17f, 0.62f},
-                        {-0.9f, 0.62f},  {-0.46f, 0.12f}, {-0.7f, 0.12f}, {-0.24f, -0.4f}, {-0.46f, -0.4f}};
-    s.Fill(pts, 0.1f);
+void Crown(SymbolPen& s) {
+    const Points pts = {{-0.78f, 0.72f}, {0.78f, 0.72f}, {0.92f, -0.42f}, {0.45f, 0.02f},
+                        {0, -0.62f},     {-0.45f, 0.02f}, {-0.92f, -0.42f}};
+    s.Fill(pts, 0.12f);
+    for (Vector2 tip : {Vector2{-0.92f, -0.5f}, Vector2{0, -0.72f}, Vector2{0.92f, -0.5f}}) s.Disc(tip, 0.17f);
+    // A band across the base.
+    s.Cut({{-0.9f, 0.38f}, {0.9f, 0.38f}}, 0.1f);
 }
 
 void Paw(SymbolPen& s) {
@@ -190,7 +192,7 @@ void CoinArt::DrawSymbol(Painter& layer, int colorIndex, Vector2 centre, float h
         case 3: StarSymbol(s); break;
         case 4: Moon(s); break;
         case 5: Bolt(s); break;
-        case 6: Tree(s); break;
+        case 6: Crown(s); break;
         case 7: Paw(s); break;
         case 8: Snowflake(s); break;
         case 9: Flower(s); break;

@@ -209,14 +209,17 @@ Image InterfaceArt::CurrencyCoin() {
     p.FillShadedDisc(c, 46, rim, rimLight);
     p.FillCircle(c, 37.5f, ArtKit::WithAlpha(dark, 0.8f));
     p.FillCircle(c, 36, Paint::Radial({38, 34}, 56, {{0, Color::Hex(0xFFF0A0)}, {0.5f, gold}, {1, Color::Hex(0xE39A12)}}));
-    // An embossed crown.
+    // An embossed gem.
     Image glyph(S, S);
     Painter g(glyph);
-    const Points crown = ArtKit::Place(Points{{-1, 0.55f}, {-1, -0.55f}, {-0.5f, -0.05f}, {0, -0.75f}, {0.5f, -0.05f},
-                                              {1, -0.55f}, {1, 0.55f}},
-                                       {48, 50}, 21);
-    g.FillPolygon(crown, Color::White());
-    g.DrawPolyline(crown, 5, Color::White(), true);
+    const Points gem = ArtKit::Place(Points{{-0.55f, -0.7f}, {0.55f, -0.7f}, {1.0f, -0.2f}, {0, 0.85f}, {-1.0f, -0.2f}},
+                                     {48, 50}, 22);
+    g.FillPolygon(gem, Color::White());
+    g.DrawPolyline(gem, 4, Color::White(), true);
+    g.SetBlendMode(BlendMode::Erase);
+    g.DrawPolyline(ArtKit::Place(Points{{-1.0f, -0.2f}, {1.0f, -0.2f}}, {48, 50}, 22), 2.5f, Color::White());
+    g.DrawPolyline(ArtKit::Place(Points{{-0.3f, -0.2f}, {0, 0.8f}, {0.3f, -0.2f}}, {48, 50}, 22), 2.5f, Color::White());
+    g.SetBlendMode(BlendMode::Over);
     g.SetBlendMode(BlendMode::Atop);
     g.FillRoundedRect({0, 0, S, S}, 0, Paint::Linear({0, 30}, {0, 66}, {{0, Color::Hex(0xFFF7CF)}, {1, Color::Hex(0xFFD966)}}));
     ArtKit::DropShadow(p, glyph, {0, 2.5f}, 2, 0.6f, dark);
