@@ -1,5 +1,6 @@
 #include "services/ServiceModules.h"
 
+#include "services/AudioManager.h"
 #include "services/ModuleRegistration.h"
 #include "services/SecurePrefs.h"
 #include "services/SessionManager.h"
@@ -13,6 +14,7 @@ void ServiceModules::Register(Platform::ModuleRegistry& registry) {
     // LocalNotification and Vibration (5).
     RegisterModule<SecurePrefs>(registry, "SecurePrefs");
     RegisterModule<SessionManager>(registry, "SessionManager");
+    RegisterModule<AudioManager>(registry, "AudioManager");
 }
 
 }  // namespace Oriel

@@ -1,4 +1,5 @@
 #include "engine/Files.h"
+#include "engine/Runtime.h"
 #include "platform/SdkHost.h"
 #include "services/ModuleRegistration.h"
 #include "services/SdkModule.h"
@@ -202,6 +203,7 @@ TEST_F(SecurePrefsStartUpTest, TheHostStartsTheStoreFirstWithItsAuthoredRecord) 
 TEST_F(SecurePrefsStartUpTest, AHostWithABadKeyRecordReportsItAndTheStoreStaysClosed) {
     TestSupport::TempDir settingsDir;
     std::ofstream(settingsDir.File("SecurePrefs.json")) << R"({"key": "too-short", "serializeKey": "fedcba9876543210"})";
+    Engine::Runtime rt;  // as at launch, so only the store's failure and its consequences show
     Platform::ModuleRegistry registry;
     Oriel::ServiceModules::Register(registry);
     LogCapture log;

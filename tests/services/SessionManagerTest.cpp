@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "platform/SdkHost.h"
 #include "services/SecurePrefs.h"
 #include "services/ServiceModules.h"
@@ -74,6 +75,7 @@ TEST_F(SessionManagerTest, BeforeTheStoreHasStartedThereIsNoCountAndStartUpFails
 
 TEST_F(SessionManagerTest, TheHostStartsItRightAfterTheStore) {
     SecurePrefs::Reset();
+    Engine::Runtime rt;  // as at launch: the audio module hosts its channels on an engine object
     Platform::ModuleRegistry registry;
     Oriel::ServiceModules::Register(registry);
     LogCapture log;
