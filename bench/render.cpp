@@ -80,7 +80,9 @@ struct Board {
                              }
                          }};
         Renderer::AddScreenPass(&hud);
-        rt.Step();
+        // Settled: textures uploaded and repeated looks baked, as after the
+        // first frames of a level.
+        for (int i = 0; i < 3; ++i) rt.Step();
     }
     ~Board() { Renderer::RemoveScreenPass(&hud); }
 };

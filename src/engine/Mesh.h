@@ -2,6 +2,7 @@
 #include "engine/Image.h"
 #include "engine/Math.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,19 +44,19 @@ struct Mesh {
     static std::shared_ptr<Mesh> Box(Vector3 size, std::shared_ptr<const Image> image);
     static std::shared_ptr<Mesh> Box(Vector3 size, Color color);
 
-    /// Pictures of the disc baked for the fast face-on path, kept with the mesh
-    /// so they go when it goes.
-    struct BakedDisc {
-        std::weak_ptr<const Image> face;
-        Color32 tint;
-        int diameter = 0;
-        int angle = 0;  // whole degrees
-        bool mirrored = false;
+    /// Pictures of the mesh baked by MeshRenderer for one look (orientation
+    /// towards the camera, size in pixels, light, tint), kept with the mesh so
+    /// they go when it goes.
+    struct Baked {
+        std::array<int, 13> key{};
+        std::weak_ptr<const Image> face;  // the texture the picture was made from
         bool hadFace = false;
-        std::shared_ptr<const Image> image;
+        std::shared_ptr<const Image> image;  // empty while asked for only once
+        Vector2 origin;                      // pixel of the object's origin in the picture
+        int requests = 0;
         uint64_t lastUsed = 0;
     };
-    mutable std::vector<BakedDisc> bakedDiscs;
+    mutable std::vector<Baked> baked;
 };
 
 }  // namespace Engine

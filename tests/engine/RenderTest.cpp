@@ -182,11 +182,21 @@ TEST_F(RenderTest, ACoinIsADiscFaceOnAndABandEdgeOn) {
     go->transform().SetEulerAngles({90, 0, 0});
     Image edge = renderer.CaptureFrame();
     EXPECT_FALSE(mr->lastDrawnAsDisc());
+    EXPECT_FALSE(mr->lastDrawnAsPicture());  // a look seen once is drawn as triangles
     EXPECT_NEAR(extent(edge).width, 40, 1);
     EXPECT_NEAR(extent(edge).height, 10, 1);
     const Color32 rim = edge.At(30, 40);
     EXPECT_GT(rim.r, rim.b);  // the rim's orange, shaded
     EXPECT_LE(rim.r, 200);
+    // Held there, the coin is drawn from a picture of that look, which matches the triangles.
+    Image held = renderer.CaptureFrame();
+    EXPECT_TRUE(mr->lastDrawnAsPicture());
+    EXPECT_NEAR(extent(held).y, extent(edge).y, 1);
+    EXPECT_NEAR(extent(held).height, extent(edge).height, 1);
+    EXPECT_NEAR(extent(held).width, extent(edge).width, 1);
+    const Color32 heldRim = held.At(30, 40);
+    EXPECT_NEAR(heldRim.r, rim.r, 3);
+    EXPECT_NEAR(heldRim.g, rim.g, 3);
 
     go->transform().SetEulerAngles({60, 0, 0});  // cos 60 squeezes the disc, sin 60 shows the rim
     Image tilted = renderer.CaptureFrame();
