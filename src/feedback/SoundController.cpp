@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "services/AudioManager.h"
 #include "services/SecurePrefs.h"
+#include "services/ui/ButtonEx.h"
 
 namespace Mintfall {
 
@@ -24,6 +25,7 @@ void SoundController::SetSfxEnabled(bool enabled) {
 }
 
 void SoundController::Start() {
+    buttonClick = Engine::Subscribe(Oriel::UI::ButtonEx::OnMouseClick(), [this](Oriel::UI::ButtonEx*) { PlayButtonClick(); });
     SetAsTimedAudioClip(sfxFakeCoinDestroy);
     SetAsTimedAudioClip(sfxCoinMatchOne);
 }

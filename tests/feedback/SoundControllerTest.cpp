@@ -4,6 +4,7 @@
 #include "feedback/SoundController.h"
 #include "services/AudioManager.h"
 #include "services/SecurePrefs.h"
+#include "services/ui/ButtonEx.h"
 #include "support/StartedStoreFixture.h"
 
 #include <gmock/gmock.h>
@@ -164,6 +165,23 @@ TEST_F(SoundControllerTest, TheSoundSettingIsOnAtFirstAndSwitchingItOffSilencesE
     EXPECT_TRUE(SoundController::SfxEnabled());
     sound->PlayCoinTray();
     EXPECT_THAT(Played(), ElementsAre("sfxCoinMatchOne", "sfxCoinTray"));
+}
+
+TEST_F(SoundControllerTest, EveryClickOfTheGamesButtonClicksUntilTheControllerGoes) {
+    auto* go = Engine::GameObject::Create("button");
+    auto* button = go->AddComponent<Oriel::UI::ButtonEx>();
+    Engine::UI::PointerEventData data;
+    button->OnPointerClick(data);
+    button->interactable = false;
+    button->OnPointerClick(data);
+    EXPECT_THAT(Played(), ElementsAre("sfxButtonClick"));
+
+    Engine::Destroy(&sound->gameObject());
+    rt.Step();
+    button->interactable = true;
+    button->OnPointerClick(data);
+    EXPECT_THAT(Played(), ElementsAre("sfxButtonClick"));
+    EXPECT_EQ(Oriel::UI::ButtonEx::OnMouseClick().Count(), 0u);
 }
 
 }  // namespace

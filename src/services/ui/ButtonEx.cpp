@@ -1,0 +1,42 @@
+#include "services/ui/ButtonEx.h"
+
+namespace Oriel::UI {
+
+Engine::Event<ButtonEx*>& ButtonEx::OnMouseClick() {
+    static Engine::Event<ButtonEx*> e;
+    return e;
+}
+Engine::Event<ButtonEx*>& ButtonEx::OnMouseDown() {
+    static Engine::Event<ButtonEx*> e;
+    return e;
+}
+Engine::Event<ButtonEx*>& ButtonEx::OnMouseUp() {
+    static Engine::Event<ButtonEx*> e;
+    return e;
+}
+Engine::Event<ButtonEx*>& ButtonEx::OnMouseExit() {
+    static Engine::Event<ButtonEx*> e;
+    return e;
+}
+
+void ButtonEx::OnPointerClick(const Engine::UI::PointerEventData& data) {
+    if (IsInteractable()) OnMouseClick().Invoke(this);
+    Button::OnPointerClick(data);
+}
+
+void ButtonEx::OnPointerDown(const Engine::UI::PointerEventData& data) {
+    if (IsInteractable()) OnMouseDown().Invoke(this);
+    Button::OnPointerDown(data);
+}
+
+void ButtonEx::OnPointerUp(const Engine::UI::PointerEventData& data) {
+    if (IsInteractable()) OnMouseUp().Invoke(this);
+    Button::OnPointerUp(data);
+}
+
+void ButtonEx::OnPointerExit(const Engine::UI::PointerEventData& data) {
+    if (IsInteractable()) OnMouseExit().Invoke(this);
+    Button::OnPointerExit(data);
+}
+
+}  // namespace Oriel::UI
