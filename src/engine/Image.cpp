@@ -252,6 +252,12 @@ inline void Painter::BlendPixel(Color32& dst, Color src, float coverage) const {
                 dst = {UnitToByte(r), UnitToByte(g), UnitToByte(b), UnitToByte(sa)};
                 return;
             }
+            // Onto an opaque pixel, the common case: a plain mix, alpha stays full.
+            if (d.a == 255) {
+                const float k = (1.0f - sa) * Inv255;
+                dst = {UnitToByte(r * sa + d.r * k), UnitToByte(g * sa + d.g * k), UnitToByte(b * sa + d.b * k), 255};
+                return;
+            }
             const float keep = d.a * Inv255 * (1.0f - sa);
             const float oa = sa + keep;
             const float inv = 1.0f / oa;
@@ -563,25 +569,27 @@ void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& 
     const int iy0 = std::max(0, static_cast<int>(std::floor(c.y - r - 1)));
     const int ix1 = std::min(target_.width, static_cast<int>(std::ceil(c.x + r + 1)));
     const int iy1 = std::min(target_.height, static_cast<int>(std::ceil(c.y + r + 1)));
+    const FastCircle edge(c, r, 0.51f);
+    const float invR = 1.0f / r;
+    const float hollow2 = shading.hollow > 0 ? shading.hollow * shading.hollow : -1.0f;
     for (int y = iy0; y < iy1; ++y) {
+        Color32* row = &target_.At(0, y);
         for (int x = ix0; x < ix1; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
-            const float cov = Clamp01(0.5f - CircleSdf(px, py, c, r));
+            const float cov = Clamp01(0.5f - edge(px, py));
             if (cov <= 0) continue;
-            const float ux = (px - c.x) / r, uy = (py - c.y) / r;
+            const float ux = (px - c.x) * invR, uy = (py - c.y) * invR;
             const float d2 = std::min(ux * ux + uy * uy, 1.0f);
-            float nx = ux * bulge, ny = uy * bulge;
-            float nz = (1.0f - bulge) + bulge * std::sqrt(1.0f - d2);
-            const float nlen = std::sqrt(nx * nx + ny * ny + nz * nz);
-            nx /= nlen;
-            ny /= nlen;
-            nz /= nlen;
-            const float ndl = std::max(0.0f, nx * lx + ny * ly + nz * lzn);
-            const float ndh = std::max(0.0f, nx * hx + ny * hy + nz * hz);
+            if (d2 < hollow2) continue;
+            const float nx = ux * bulge, ny = uy * bulge;
+            const float nz = (1.0f - bulge) + bulge * std::sqrt(1.0f - d2);
+            const float inv = 1.0f / std::sqrt(nx * nx + ny * ny + nz * nz);
+            const float ndl = std::max(0.0f, (nx * lx + ny * ly + nz * lzn) * inv);
+            const float ndh = std::max(0.0f, (nx * hx + ny * hy + nz * hz) * inv);
             const float light = shading.ambient + shading.diffuse * ndl;
             const float spec = shading.specular * (integerShine ? PowInt(ndh, shine) : std::pow(ndh, shading.shininess));
             const Color col{base.r * light + spec, base.g * light + spec, base.b * light + spec, base.a};
-            BlendPixel(target_.At(x, y), col, cov);
+            BlendPixel(row[x], col, cov);
         }
     }
 }

@@ -82,6 +82,9 @@ struct DiscShading {
     float diffuse = 0.55f;
     float specular = 0.45f;
     float shininess = 18.0f;
+    /// Radius, as a share of the disc's, inside which nothing is painted: for
+    /// a rim that other art will cover in the middle.
+    float hollow = 0.0f;
 };
 
 /// Anti-aliased drawing onto an Image. Coordinates are in pixels with (0, 0) at

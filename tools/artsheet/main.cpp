@@ -47,6 +47,68 @@ struct Placed {
     Rect at;
 };
 
+void Put(Painter& p, const std::string& name, Vector2 centre, float width) {
+    const auto img = GameArt::Get(name);
+    const float h = width * img->height / img->width;
+    p.DrawImage(*img, {centre.x - width / 2, centre.y - h / 2, width, h});
+}
+
+// A made-up moment of play at the portrait reference size, to judge the pieces
+// together rather than one by one.
+Image MockScene() {
+    constexpr float W = 1080, H = 1920;
+    Image img(static_cast<int>(W), static_cast<int>(H));
+    Painter p(img);
+    p.FillRoundedRect({0, 0, W, H}, 0,
+                      Paint::Linear({0, 0}, {0, H}, {{0, Color::Hex(0x7FB6F2)}, {0.6f, Color::Hex(0x9AD0F5)},
+                                                     {1, Color::Hex(0x6A8FD6)}}));
+    // Funnel floor.
+    p.FillPolygon(std::vector<Vector2>{{0, 1150}, {W, 1150}, {W, 1350}, {0, 1350}}, Color(1, 1, 1, 0.15f));
+    // A heap of coins.
+    uint32_t seed = 7;
+    auto rnd = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<std::pair<Vector2, int>> heap;
+    for (int row = 0; row < 9; ++row) {
+        for (int i = 0; i < 9 - (row % 2); ++i) {
+            const float x = 120 + i * 105 + (row % 2) * 52 + rnd() * 16;
+            const float y = 1120 - row * 82 - rnd() * 14;
+            heap.push_back({{x, y}, static_cast<int>(rnd() * 10)});
+        }
+    }
+    for (const auto& [at, colour] : heap) {
+        Put(p, "coin_shadow", {at.x + 4, at.y + 8}, 118);
+        Put(p, GameArt::CoinFaceName(colour), at, 112);
+    }
+    Put(p, "grass_big", {330, 1090}, 150);
+    Put(p, "grass_small", {540, 860}, 110);
+    Put(p, "crate", {760, 700}, 190);
+    Put(p, "coin_fake", {200, 560}, 112);
+    Put(p, "cage", {430, 520}, 240);
+    Put(p, "cage_gate", {430, 540}, 120);
+    // Trays.
+    Put(p, "tray_main", {W / 2, 1470}, 1040);
+    for (int i = 0; i < 9; ++i) {
+        const float x = W / 2 - 1040 / 2.0f + (24 + 60 * (i + 0.5f)) * 1040 / 1068.0f;
+        Put(p, GameArt::CoinFaceName(i < 3 ? 4 : (i < 7 ? 8 : 10)), {x, 1466}, 56);
+    }
+    Put(p, GameArt::MatchTrayName(0), {W / 2, 1600}, 540);
+    for (int i = 0; i < 5; ++i) Put(p, "coin_red", {W / 2 - 540 / 2.0f + (24 + 60 * (i + 0.5f)) * 540 / 528.0f, 1590}, 58);
+    Put(p, GameArt::MatchTrayFrontName(0), {W / 2, 1600 + 52 - 24 * 540 / 528.0f}, 540);
+    // Booster bar and a few interface pieces.
+    Put(p, "booster_extra_tray", {300, 1780}, 170);
+    Put(p, "booster_undo", {540, 1780}, 170);
+    Put(p, "booster_shuffle_disabled", {780, 1780}, 170);
+    Put(p, "icon_lock", {840, 1730}, 70);
+    Put(p, "icon_add", {360, 1720}, 64);
+    Put(p, "hand", {640, 1000}, 150);
+    Put(p, "button_close", {990, 90}, 100);
+    Put(p, "icon_coin", {90, 90}, 90);
+    return img;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +193,8 @@ int main(int argc, char** argv) {
         cp.DrawImage(*face, {cx + (Big - Small) / 2.0f, cy + Gap + Big, Small, Small});
     }
 
-    bool ok = sheet.SavePng(Files::Join(out, "artsheet.png")) && coins.SavePng(Files::Join(out, "coins.png"));
+    bool ok = sheet.SavePng(Files::Join(out, "artsheet.png")) && coins.SavePng(Files::Join(out, "coins.png")) &&
+              MockScene().SavePng(Files::Join(out, "scene.png"));
     for (const std::string& name : GameSounds::Names()) {
         const auto clip = GameSounds::Get(name);
         ok = clip && clip->SaveWav(Files::Join(Files::Join(out, "sounds"), name + ".wav")) && ok;

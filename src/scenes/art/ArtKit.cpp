@@ -197,6 +197,13 @@ Image ArtKit::GradientMap(const Image& grey, std::vector<Engine::GradientStop> s
     return out;
 }
 
+Image ArtKit::MirrorX(const Image& image) {
+    Image out = image;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) out.At(x, y) = image.At(image.width - 1 - x, y);
+    return out;
+}
+
 Image ArtKit::Greyscale(const Image& image, float brightness) {
     Image out = image;
     for (Color32& p : out.pixels) {

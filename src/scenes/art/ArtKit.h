@@ -45,6 +45,8 @@ public:
     /// Replaces each pixel's colour by the gradient colour at its luminance;
     /// alpha is kept. Used to tint one neutral master into many colours.
     static Engine::Image GradientMap(const Engine::Image& grey, std::vector<Engine::GradientStop> stops);
+    /// Left-right mirror image.
+    static Engine::Image MirrorX(const Engine::Image& image);
     static Engine::Image Greyscale(const Engine::Image& image, float brightness = 1.0f);
 };
 

@@ -49,7 +49,9 @@ void TrayBody(Painter& p, Rect body, float radius, Color top, Color bottom, Colo
     p.StrokeRoundedRect(body, radius, 3, outline);
 }
 
-Image MatchTrayMaster() {
+}  // namespace
+
+Image BoardArt::MatchTrayMaster() {
     const int slots = GameArt::MatchTraySlots;
     const int w = slots * GameArt::SlotPitch + 2 * BoardArt::TrayMargin;
     const int h = BoardArt::TrayHeight;
@@ -65,7 +67,7 @@ Image MatchTrayMaster() {
     return img;
 }
 
-Image MatchFrontMaster() {
+Image BoardArt::MatchTrayFrontMaster() {
     const int w = GameArt::MatchTraySlots * GameArt::SlotPitch + 2 * BoardArt::TrayMargin;
     const int h = BoardArt::MatchFrontHeight;
     Image img(w, h);
@@ -80,6 +82,8 @@ Image MatchFrontMaster() {
     p.StrokeRoundedRect(lip, 17, 3, Grey(0.12f));
     return img;
 }
+
+namespace {
 
 std::vector<Engine::GradientStop> TintStops(int colorIndex) {
     const CoinPalette& pal = GameArt::Palette(colorIndex);
@@ -123,30 +127,36 @@ Image BoardArt::Slot() {
     return img;
 }
 
-Image BoardArt::MatchTray(int colorIndex) {
-    static const Image master = MatchTrayMaster();
+Image BoardArt::MatchTray(int colorIndex, const Image& master) {
     return ArtKit::GradientMap(master, TintStops(colorIndex));
 }
 
-Image BoardArt::MatchTrayFront(int colorIndex) {
-    static const Image master = MatchFrontMaster();
+Image BoardArt::MatchTrayFront(int colorIndex, const Image& master) {
     Image img = ArtKit::GradientMap(master, TintStops(colorIndex));
     // The colour's symbol at both ends, for players who cannot rely on hue.
-    Image badge(img.width, img.height);
+    constexpr int B = 32;
+    Image badge(B, B);
     Painter bp(badge);
-    const float cy = 6 + (MatchFrontHeight - 14) * 0.5f;
-    for (float x : {30.0f, img.width - 30.0f}) CoinArt::DrawSymbol(bp, colorIndex, {x, cy}, 11, Color::White());
+    CoinArt::DrawSymbol(bp, colorIndex, {B * 0.5f, B * 0.5f}, 11, Color::White());
     Painter p(img);
-    ArtKit::DropShadow(p, badge, {0, 1.5f}, 1.5f, 0.6f, GameArt::Palette(colorIndex).dark);
-    ArtKit::Composite(p, badge);
+    const float cy = 6 + (MatchFrontHeight - 14) * 0.5f;
+    for (float x : {30.0f, img.width - 30.0f}) {
+        const Vector2 at{std::round(x - B * 0.5f), std::round(cy - B * 0.5f)};
+        ArtKit::DropShadow(p, badge, at + Vector2{0, 1.5f}, 1.5f, 0.6f, GameArt::Palette(colorIndex).dark);
+        ArtKit::Composite(p, badge, at);
+    }
     return img;
 }
 
-Image BoardArt::Crate(bool cracked) {
+namespace {
+const Color CrateOutline = Color::Hex(0x4A2A10);
+}
+
+Image BoardArt::Crate() {
     constexpr int S = 256;
     Image img(S, S);
     Painter p(img);
-    const Color outline = Color::Hex(0x4A2A10);
+    const Color outline = CrateOutline;
     const Color woodLight = Color::Hex(0xE9B06A);
     const Color woodMid = Color::Hex(0xC98A45);
     const Color woodDark = Color::Hex(0x9A5E26);
@@ -206,7 +216,14 @@ Image BoardArt::Crate(bool cracked) {
         }
     }
 
-    if (cracked) {
+    return img;
+}
+
+Image BoardArt::CrackedCrate(const Image& crate) {
+    Image img = crate;
+    Painter p(img);
+    const Color outline = CrateOutline;
+    {
         // A chipped corner and splits through boards and brace.
         p.SetBlendMode(BlendMode::Erase);
         const Points chip = {{160, 11}, {214, 11}, {246, 40}, {246, 66}, {226, 56}, {206, 60}, {196, 40}, {176, 34}};

@@ -10,12 +10,17 @@ public:
     /// well's centre is `TrayMargin` + pitch / 2 from the left edge.
     static Engine::Image MainTray(int slots);
     static Engine::Image Slot();
-    /// Back of a match tray in a colour, with its eight wells.
-    static Engine::Image MatchTray(int colorIndex);
+    /// Back of a match tray with its eight wells, in greys: every colour's tray
+    /// is a gradient map of it.
+    static Engine::Image MatchTrayMaster();
+    static Engine::Image MatchTray(int colorIndex, const Engine::Image& master);
     /// The front lip of a match tray, drawn over the lower part of its coins;
     /// as wide as MatchTray and meant to share its bottom edge.
-    static Engine::Image MatchTrayFront(int colorIndex);
-    static Engine::Image Crate(bool cracked);
+    static Engine::Image MatchTrayFrontMaster();
+    static Engine::Image MatchTrayFront(int colorIndex, const Engine::Image& master);
+    static Engine::Image Crate();
+    /// The same crate after its first hit: split boards and a chipped corner.
+    static Engine::Image CrackedCrate(const Engine::Image& crate);
     /// The cage frame and bars; the gaps are transparent so the jailed coins show.
     static Engine::Image Cage();
     static Engine::Image CageGate();

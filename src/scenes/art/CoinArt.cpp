@@ -215,6 +215,7 @@ Image CoinArt::Face(int colorIndex) {
     rimLight.diffuse = 0.55f;
     rimLight.specular = 0.55f;
     rimLight.shininess = 22;
+    rimLight.hollow = 49.0f / 62.5f;  // the face covers the middle
     p.FillShadedDisc(c, 62.5f, pal.rim, rimLight);
     p.StrokeCircle(c, 57.5f, 9.0f,
                    Paint::Linear({0, 2}, {0, S - 2.0f},
@@ -223,7 +224,7 @@ Image CoinArt::Face(int colorIndex) {
                                   {1, ArtKit::WithAlpha(pal.dark, 0.55f)}}));
 
     // Face: a shallow dish, lit from the upper left, sunk a little into the rim.
-    p.FillCircle(c, 51.5f, ArtKit::WithAlpha(pal.dark, 0.9f));
+    p.StrokeCircle(c, 50.5f, 2.5f, ArtKit::WithAlpha(pal.dark, 0.9f));
     p.FillCircle(c, 50.0f,
                  Paint::Radial({48, 40}, 78,
                                {{0, ArtKit::Lighten(pal.face, 0.3f)}, {0.45f, pal.face}, {1, ArtKit::Shade(pal.face, 0.7f)}}));

@@ -46,10 +46,21 @@ const char* const ColorNames[GameArt::PlayableColorCount + 1] = {
 
 using Maker = std::function<Image()>;
 
+// Greyscale masters that several coloured pictures are mapped from. They are
+// cached like the rest (so Clear really starts from nothing) but not listed.
+constexpr const char* MatchTrayMaster = "master/match_tray";
+constexpr const char* MatchTrayFrontMaster = "master/match_tray_front";
+constexpr const char* ButtonMaster = "master/button";
+
+bool IsMaster(const std::string& name) { return name.rfind("master/", 0) == 0; }
+
 // Name → painter, in the order Names() reports them.
 const std::vector<std::pair<std::string, Maker>>& Makers() {
     static const std::vector<std::pair<std::string, Maker>> makers = [] {
         std::vector<std::pair<std::string, Maker>> m;
+        m.emplace_back(MatchTrayMaster, [] { return BoardArt::MatchTrayMaster(); });
+        m.emplace_back(MatchTrayFrontMaster, [] { return BoardArt::MatchTrayFrontMaster(); });
+        m.emplace_back(ButtonMaster, [] { return InterfaceArt::ButtonMaster(); });
         for (int i = 0; i <= GameArt::FakeColorIndex; ++i)
             m.emplace_back(GameArt::CoinFaceName(i), [i] { return CoinArt::Face(i); });
         for (int i = 0; i <= GameArt::FakeColorIndex; ++i)
@@ -59,11 +70,12 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         m.emplace_back("tray_extra", [] { return BoardArt::MainTray(GameArt::ExtraTraySlots); });
         m.emplace_back("tray_slot", [] { return BoardArt::Slot(); });
         for (int i = 0; i < GameArt::PlayableColorCount; ++i) {
-            m.emplace_back(GameArt::MatchTrayName(i), [i] { return BoardArt::MatchTray(i); });
-            m.emplace_back(GameArt::MatchTrayFrontName(i), [i] { return BoardArt::MatchTrayFront(i); });
+            m.emplace_back(GameArt::MatchTrayName(i), [i] { return BoardArt::MatchTray(i, *GameArt::Get(MatchTrayMaster)); });
+            m.emplace_back(GameArt::MatchTrayFrontName(i),
+                           [i] { return BoardArt::MatchTrayFront(i, *GameArt::Get(MatchTrayFrontMaster)); });
         }
-        m.emplace_back("crate", [] { return BoardArt::Crate(false); });
-        m.emplace_back("crate_cracked", [] { return BoardArt::Crate(true); });
+        m.emplace_back("crate", [] { return BoardArt::Crate(); });
+        m.emplace_back("crate_cracked", [] { return BoardArt::CrackedCrate(*GameArt::Get("crate")); });
         m.emplace_back("cage", [] { return BoardArt::Cage(); });
         m.emplace_back("cage_gate", [] { return BoardArt::CageGate(); });
         m.emplace_back("grass_big", [] { return BoardArt::Grass(true); });
@@ -82,9 +94,9 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         m.emplace_back("icon_add", [] { return InterfaceArt::AddBadge(); });
         m.emplace_back("icon_coin", [] { return InterfaceArt::CurrencyCoin(); });
         m.emplace_back("panel", [] { return InterfaceArt::Panel(); });
-        m.emplace_back("button_green", [] { return InterfaceArt::Button(Color::Hex(0x5CCB3C)); });
-        m.emplace_back("button_blue", [] { return InterfaceArt::Button(Color::Hex(0x2F9BF0)); });
-        m.emplace_back("button_red", [] { return InterfaceArt::Button(Color::Hex(0xF0484A)); });
+        m.emplace_back("button_green", [] { return InterfaceArt::Button(Color::Hex(0x5CCB3C), *GameArt::Get(ButtonMaster)); });
+        m.emplace_back("button_blue", [] { return InterfaceArt::Button(Color::Hex(0x2F9BF0), *GameArt::Get(ButtonMaster)); });
+        m.emplace_back("button_red", [] { return InterfaceArt::Button(Color::Hex(0xF0484A), *GameArt::Get(ButtonMaster)); });
         m.emplace_back("button_close", [] { return InterfaceArt::CloseButton(); });
         m.emplace_back("logo", [] { return InterfaceArt::Logo(); });
         m.emplace_back("particle_dot", [] { return InterfaceArt::ParticleDot(); });
@@ -129,7 +141,8 @@ bool GameArt::Has(const std::string& name) { return MakerIndex().count(name) != 
 const std::vector<std::string>& GameArt::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (const auto& entry : Makers()) n.push_back(entry.first);
+        for (const auto& entry : Makers())
+            if (!IsMaster(entry.first)) n.push_back(entry.first);
         return n;
     }();
     return names;

@@ -252,19 +252,19 @@ Image InterfaceArt::Panel() {
     return img;
 }
 
-Image InterfaceArt::Button(Color colour) {
+Image InterfaceArt::ButtonMaster() {
     constexpr int W = 384, H = 144;
     Image img(W, H);
     Painter p(img);
-    const Color outline = ArtKit::Shade(colour, 0.4f);
+    auto grey = [](float v, float a = 1) { return Color(v, v, v, a); };
     const Rect face{10, 8, W - 20.0f, H - 34.0f};
     const float r = face.height * 0.5f;
     ArtKit::SoftRect(p, {face.x, face.y + 15, face.width, face.height}, r, 10, Color(0, 0, 0, 0.3f), 14);
-    p.FillRoundedRect({face.x - 3, face.y + 9, face.width + 6, face.height + 6}, r + 3, outline);
-    p.FillRoundedRect({face.x, face.y + 12, face.width, face.height}, r, ArtKit::Shade(colour, 0.68f));
-    p.FillRoundedRect({face.x - 3, face.y - 3, face.width + 6, face.height + 6}, r + 3, outline);
+    p.FillRoundedRect({face.x - 3, face.y + 9, face.width + 6, face.height + 6}, r + 3, grey(0.18f));
+    p.FillRoundedRect({face.x, face.y + 12, face.width, face.height}, r, grey(0.45f));
+    p.FillRoundedRect({face.x - 3, face.y - 3, face.width + 6, face.height + 6}, r + 3, grey(0.18f));
     p.FillRoundedRect(face, r, Paint::Linear({0, face.y}, {0, face.y + face.height},
-                                             {{0, ArtKit::Lighten(colour, 0.3f)}, {0.5f, colour}, {1, ArtKit::Shade(colour, 0.86f)}}));
+                                             {{0, grey(0.86f)}, {0.5f, grey(0.7f)}, {1, grey(0.6f)}}));
     // Soft highlight over the upper half and a small glint at the left.
     p.SetBlendMode(BlendMode::Atop);
     p.FillRoundedRect({face.x + 14, face.y + 6, face.width - 28, face.height * 0.42f}, face.height * 0.21f,
@@ -274,6 +274,16 @@ Image InterfaceArt::Button(Color colour) {
     p.FillEllipse({face.x + 38, face.y + 22}, {12, 7}, Color(1, 1, 1, 0.8f));
     p.FillCircle({face.x + 60, face.y + 19}, 4, Color(1, 1, 1, 0.7f));
     return img;
+}
+
+Image InterfaceArt::Button(Color colour, const Image& master) {
+    return ArtKit::GradientMap(master, {{0, ArtKit::Shade(colour, 0.12f)},
+                                        {0.18f, ArtKit::Shade(colour, 0.4f)},
+                                        {0.45f, ArtKit::Shade(colour, 0.68f)},
+                                        {0.6f, ArtKit::Shade(colour, 0.86f)},
+                                        {0.7f, colour},
+                                        {0.86f, ArtKit::Lighten(colour, 0.3f)},
+                                        {1, Color::White()}});
 }
 
 Image InterfaceArt::CloseButton() {
@@ -292,7 +302,7 @@ Image InterfaceArt::CloseButton() {
 
 Image InterfaceArt::Logo() {
     constexpr int S = 512;
-    const Vector2 c{S * 0.5f, S * 0.5f + 10};
+    const Vector2 c{S * 0.5f, S * 0.5f + 24};
     Image img(S, S);
     Painter p(img);
     // Light rays behind the badge, all in one fill.
@@ -304,16 +314,16 @@ Image InterfaceArt::Logo() {
                         {c.x + std::cos(a + da) * 246, c.y + std::sin(a + da) * 246}});
     }
     p.FillPath(rays, Paint::Radial(c, 246, {{0.7f, Color(1, 1, 0.85f, 0.6f)}, {1, Color(1, 1, 0.85f, 0)}}));
-    ArtKit::SoftCircle(p, c, 214, 40, Color(1, 0.95f, 0.7f, 0.45f), 24);
+    ArtKit::SoftCircle(p, c, 214, 36, Color(1, 0.95f, 0.7f, 0.45f), 12);
 
     // Mint badge.
     const Color mint = Color::Hex(0x2FCB94);
     const Color deep = Color::Hex(0x0E6A4E);
     ArtKit::SoftCircle(p, {c.x, c.y + 14}, 190, 22, Color(0, 0, 0, 0.35f), 24);
-    p.FillCircle(c, 196, deep);
-    p.FillCircle(c, 190, Paint::Linear({0, c.y - 190}, {0, c.y + 190}, {{0, Color::White()}, {1, Color::Hex(0xCFEFE2)}}));
-    p.FillCircle(c, 170, deep);
-    p.FillCircle(c, 165, Paint::Radial({c.x - 50, c.y - 70}, 260,
+    // Rings rather than stacked discs: the inside is painted once.
+    p.StrokeCircle(c, 181, 30, deep);
+    p.StrokeCircle(c, 180, 20, Paint::Linear({0, c.y - 190}, {0, c.y + 190}, {{0, Color::White()}, {1, Color::Hex(0xCFEFE2)}}));
+    p.FillCircle(c, 165.5f, Paint::Radial({c.x - 50, c.y - 70}, 260,
                                        {{0, ArtKit::Lighten(mint, 0.35f)}, {0.5f, mint}, {1, Color::Hex(0x128A63)}}));
 
     // Coins tumbling down inside the badge, with motion streaks and soft shadows.
@@ -339,18 +349,26 @@ Image InterfaceArt::Logo() {
                   Paint::Radial({c.x - 30, c.y - 140}, 140, {{0, Color(1, 1, 1, 0.3f)}, {1, Color(1, 1, 1, 0)}}));
     p.SetBlendMode(BlendMode::Over);
 
-    // Mint leaves on top of the rim, painted in small layers.
-    constexpr int L = 150;
-    for (float side : {-1.0f, 1.0f}) {
-        Image leaf(L, L);
+    // A sprig of two mint leaves growing out of the top of the rim.
+    constexpr int L = 140;
+    constexpr float Half = 46;
+    Image leaf(L, L);
+    {
         Painter lf(leaf);
-        CoinArt::DrawSymbol(lf, 1, {L * 0.5f, L * 0.5f}, 52, Color::White());
+        CoinArt::DrawSymbol(lf, 1, {L * 0.5f, L * 0.5f}, Half, Color::White());
         lf.SetBlendMode(BlendMode::Atop);
-        lf.FillRoundedRect({0, 0, L, L}, 0, Paint::Linear({0, 20}, {0, 120}, {{0, Color::Hex(0x8DF0A8)}, {1, Color::Hex(0x25A760)}}));
-        const Vector2 at{c.x + side * 52 - L * 0.5f, c.y - 196 - L * 0.5f};
-        ArtKit::DropShadow(p, leaf, at + Vector2{0, 5}, 5, 0.4f);
-        ArtKit::DropShadow(p, leaf, at, 3, 1.0f, deep);
-        ArtKit::Composite(p, leaf, at);
+        lf.FillRoundedRect({0, 0, L, L}, 0, Paint::Linear({0, 20}, {0, 100}, {{0, Color::Hex(0x8DF0A8)}, {1, Color::Hex(0x25A760)}}));
+    }
+    // Where the symbol's stem ends, relative to its centre (its blade is turned 45 degrees).
+    const Vector2 stem{-0.671f * Half, 1.025f * Half};
+    const Image mirrored = ArtKit::MirrorX(leaf);
+    for (float side : {-1.0f, 1.0f}) {
+        const Image& l = side > 0 ? leaf : mirrored;
+        const Vector2 centre{c.x - side * stem.x, c.y - 178 - stem.y};
+        const Vector2 at{std::round(centre.x - L * 0.5f), std::round(centre.y - L * 0.5f)};
+        ArtKit::DropShadow(p, l, at + Vector2{0, 5}, 5, 0.4f);
+        ArtKit::DropShadow(p, l, at, 3, 1.0f, deep);
+        ArtKit::Composite(p, l, at);
     }
     // Sparkles.
     for (const auto& [at, r] : {std::pair{Vector2{c.x + 150, c.y - 150}, 26.0f}, std::pair{Vector2{c.x - 170, c.y + 70}, 18.0f},

@@ -15,7 +15,10 @@ public:
     static Engine::Image CurrencyCoin();
     /// A popup body meant for nine-slice drawing with `PanelCorner` pixel corners.
     static Engine::Image Panel();
-    static Engine::Image Button(Engine::Color colour);
+    /// The button in greys; each colour is a gradient map of it, so all buttons
+    /// share one shape and lighting.
+    static Engine::Image ButtonMaster();
+    static Engine::Image Button(Engine::Color colour, const Engine::Image& master);
     static Engine::Image CloseButton();
     static Engine::Image Logo();
     static Engine::Image ParticleDot();
