@@ -111,7 +111,8 @@ Engine::Task AudioManager::MusicTransition(Clip clip) {
 
 void AudioManager::PlayMusic(Clip clip) {
     AudioState& s = State();
-    if (clip == s.currentMusic) return;
+    // A missing clip would fade the music out and back in without changing it.
+    if (!clip || clip == s.currentMusic) return;
     s.musicQueue.push_back(std::move(clip));
 }
 

@@ -38,7 +38,7 @@ public:
     static const AudioManagerSettings& Settings();
     static void SetSettings(const AudioManagerSettings& settings);
 
-    /// Queues a change of music; nothing when `clip` is the current music.
+    /// Queues a change of music; nothing when `clip` is missing or the current music.
     static void PlayMusic(Clip clip);
     /// Stops the music channel and forgets the current music.
     static void StopMusic();

@@ -142,8 +142,9 @@ TEST_F(AudioManagerTest, TheQueuePlaysInOrderAndARepeatedRequestEndsAtOnce) {
     EXPECT_TRUE(AudioManager::MusicQueue().empty());
     EXPECT_THAT(Played(AudioChannel::Music), ElementsAre("a", "b", "c"));
 
-    // Asking for the current music does nothing at all.
+    // Asking for the current music, or for none, does nothing at all.
     AudioManager::PlayMusic(c);
+    AudioManager::PlayMusic(nullptr);
     EXPECT_TRUE(AudioManager::MusicQueue().empty());
     rt.RunFrames(30);
     EXPECT_THAT(Played(AudioChannel::Music), ElementsAre("a", "b", "c"));
