@@ -170,10 +170,12 @@ void Synth::Normalize(Buffer& buffer, float peak) {
     for (float& s : buffer) s *= k;
 }
 
-void Synth::LowPass(Buffer& buffer, float cutoffHz, int sampleRate) {
+void Synth::LowPass(Buffer& buffer, float cutoffHz, int sampleRate, bool looped) {
     if (cutoffHz <= 0 || buffer.empty()) return;
     const float alpha = 1.0f - std::exp(-2.0f * 3.14159265f * cutoffHz / static_cast<float>(sampleRate));
     float lp = 0;
+    if (looped)
+        for (float s : buffer) lp += alpha * (s - lp);
     for (float& s : buffer) {
         lp += alpha * (s - lp);
         s = lp;

@@ -66,7 +66,10 @@ public:
                           int sampleRate = AudioClip::DefaultSampleRate);
     /// Scales so the largest absolute sample equals `peak`; silence stays silent.
     static void Normalize(Buffer& buffer, float peak = 0.9f);
-    static void LowPass(Buffer& buffer, float cutoffHz, int sampleRate = AudioClip::DefaultSampleRate);
+    /// One-pole low-pass. For a loop, the filter starts from where it would be
+    /// at the loop's end, so the join stays seamless.
+    static void LowPass(Buffer& buffer, float cutoffHz, int sampleRate = AudioClip::DefaultSampleRate,
+                        bool looped = false);
     /// Multiplies by an exponential decay with the given half-life, as a struck
     /// bell or a knock dies away.
     static void Decay(Buffer& buffer, float halfLifeSeconds, int sampleRate = AudioClip::DefaultSampleRate);

@@ -65,6 +65,15 @@ TEST(AudioClipTest, MixingAndNormalising) {
     EXPECT_FLOAT_EQ(loop[5], 1.0f) << "tail wraps to the start";
     EXPECT_FLOAT_EQ(loop[50], 0.0f);
 
+    // A looped low-pass carries its state over the join: filtering a constant
+    // loop leaves it constant from the first sample on.
+    Synth::Buffer steady(1000, 0.5f);
+    Synth::LowPass(steady, 200, 44100, true);
+    EXPECT_NEAR(steady.front(), 0.5f, 1e-3f);
+    Synth::Buffer fresh(1000, 0.5f);
+    Synth::LowPass(fresh, 200);
+    EXPECT_LT(fresh.front(), 0.1f) << "an ordinary low-pass starts from silence";
+
     Synth::Normalize(loop, 0.8f);
     EXPECT_FLOAT_EQ(loop[95], 0.8f);
     Synth::Buffer silent(10, 0.0f);

@@ -109,6 +109,33 @@ Image MockScene() {
     return img;
 }
 
+// Small pieces at twice their size, where their details can be judged.
+Image Details() {
+    const char* names[] = {"hand", "cage", "cage_gate", "crate_cracked", "grass_big", "grass_small", "booster_extra_tray",
+                           "booster_undo", "booster_shuffle", "icon_lock", "icon_add", "icon_coin", "button_close",
+                           "particle_sparkle", "coin_shadow", "tray_slot"};
+    constexpr float Width = 1600, Gap = 20;
+    float x = Gap, y = Gap, shelf = 0;
+    std::vector<std::pair<std::shared_ptr<const Image>, Rect>> placed;
+    for (const char* name : names) {
+        const auto img = GameArt::Get(name);
+        const float w = img->width * 2.0f, h = img->height * 2.0f;
+        if (x + w > Width - Gap) {
+            x = Gap;
+            y += shelf + Gap;
+            shelf = 0;
+        }
+        placed.push_back({img, {x, y, w, h}});
+        x += w + Gap;
+        shelf = std::max(shelf, h);
+    }
+    Image sheet(static_cast<int>(Width), static_cast<int>(y + shelf + Gap));
+    Painter p(sheet);
+    p.Clear(Color::Hex(0x8FB4E8));
+    for (const auto& [img, at] : placed) p.DrawImage(*img, at);
+    return sheet;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,7 +221,7 @@ int main(int argc, char** argv) {
     }
 
     bool ok = sheet.SavePng(Files::Join(out, "artsheet.png")) && coins.SavePng(Files::Join(out, "coins.png")) &&
-              MockScene().SavePng(Files::Join(out, "scene.png"));
+              MockScene().SavePng(Files::Join(out, "scene.png")) && Details().SavePng(Files::Join(out, "details.png"));
     for (const std::string& name : GameSounds::Names()) {
         const auto clip = GameSounds::Get(name);
         ok = clip && clip->SaveWav(Files::Join(Files::Join(out, "sounds"), name + ".wav")) && ok;

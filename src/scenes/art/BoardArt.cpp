@@ -226,10 +226,10 @@ Image BoardArt::CrackedCrate(const Image& crate) {
     {
         // A chipped corner and splits through boards and brace.
         p.SetBlendMode(BlendMode::Erase);
-        const Points chip = {{160, 11}, {214, 11}, {246, 40}, {246, 66}, {226, 56}, {206, 60}, {196, 40}, {176, 34}};
+        const Points chip = {{88, 6}, {160, 6}, {152, 26}, {138, 40}, {124, 30}, {108, 38}, {98, 24}};
         p.FillPolygon(chip, Color::White());
         p.SetBlendMode(BlendMode::Over);
-        p.DrawPolyline(Points{{176, 34}, {196, 40}, {206, 60}, {226, 56}, {246, 66}}, 5, outline);
+        p.DrawPolyline(Points{{88, 12}, {98, 24}, {108, 38}, {124, 30}, {138, 40}, {152, 26}, {158, 12}}, 5, outline);
         const Points cracks[] = {
             {{128, 118}, {112, 96}, {120, 78}, {100, 60}, {104, 42}},
             {{128, 118}, {152, 132}, {150, 156}, {176, 172}, {184, 200}},

@@ -27,7 +27,7 @@ struct CoinPalette {
 /// "booster_extra_tray", "booster_undo", "booster_shuffle" (each also with a
 /// "_disabled" grey twin), "icon_lock", "icon_add", "icon_coin", "panel",
 /// "button_green", "button_blue", "button_red", "button_close", "logo",
-/// "particle_dot", "particle_sparkle". Names() lists them all.
+/// "particle_dot", "particle_sparkle". Names() lists them all. Main thread only.
 class GameArt {
 public:
     static constexpr int PlayableColorCount = 10;

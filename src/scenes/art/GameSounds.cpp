@@ -299,7 +299,7 @@ Buffer MusicBed() {
             Synth::MixLooped(b, it->second, t0 + step * Beat * 0.5f, step % 2 == 0 ? 1.0f : 0.7f);
         }
     }
-    Synth::LowPass(b, 6000);
+    Synth::LowPass(b, 6000, AudioClip::DefaultSampleRate, true);
     Synth::Normalize(b, 0.55f);
     return b;
 }

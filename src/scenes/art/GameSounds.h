@@ -12,6 +12,7 @@ namespace Mintfall {
 /// "sfxCoinTray", "sfxCoinMatchOne", …), obstacles have "sfx<Obstacle>Damaged"
 /// and "sfx<Obstacle>Destroyed" (Box, Jail, Grass, FakeCoin), the currency effect
 /// "sfxCurrencyReward" and "sfxCurrencyArrive", and the loop is "musicBed".
+/// Main thread only.
 class GameSounds {
 public:
     static constexpr const char* MusicBed = "musicBed";

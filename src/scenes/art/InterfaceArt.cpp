@@ -95,13 +95,12 @@ Image InterfaceArt::Hand() {
     p.DrawLine(index.a, index.b, index.width, skin);
     p.DrawLine(thumb.a, thumb.b, thumb.width, skin);
     for (const Capsule& f : folded) p.DrawLine(f.a, f.b, f.width, skin);
-    // Creases between the folded fingers and along the thumb.
+    // Creases between the folded fingers and beside the index finger.
     for (int i = 0; i < 2; ++i) {
         const float y = (folded[i].a.y + folded[i + 1].a.y) * 0.5f;
         p.DrawPolyline(ArtKit::Quadratic({104, y + 1}, {130, y - 2}, {158 - i * 4.0f, y}, 8), 4, outline);
     }
     p.DrawPolyline(ArtKit::Quadratic({100, 112}, {102, 126}, {98, 140}, 8), 4, outline);
-    p.DrawPolyline(ArtKit::Quadratic({54, 154}, {68, 166}, {84, 168}, 8), 3.5f, ArtKit::WithAlpha(outline, 0.8f));
     // Fingernail and a little shine.
     p.FillRoundedRect({72, 20, 20, 22}, 9, Color::Hex(0xFFEFE4));
     p.StrokeRoundedRect({72, 20, 20, 22}, 9, 2, ArtKit::WithAlpha(outline, 0.45f));
