@@ -196,9 +196,16 @@ std::vector<LevelFault> LevelValidator::Check(const LevelData& level) {
         }
     }
 
+    bool pacesFakeCoins = std::any_of(level.obstacleData.begin(), level.obstacleData.end(), [](const ObstacleData& o) {
+        return o.type == ObstacleType::FakeCoin && o.count > 0;
+    });
     for (size_t i = 0; i < level.placedObstacles.size(); ++i) {
         const PlacedObstacle& o = level.placedObstacles[i];
         std::string field = fmt::format("placedObstacles[{}]", i);
+        // Once no group is left the board clears its fake coins, but only on levels that drop some.
+        if (o.kind == PlacedObstacleKind::FakeCoin && !pacesFakeCoins)
+            out.Add(Severity::Warning, field + ".kind", "hand-placed FakeCoin on a level that drops no fake coins",
+                    "it is not cleared when the board runs out of groups; give FakeCoin a count above 0");
         if (o.life <= 0)
             out.Add(Severity::Warning, field + ".life",
                     fmt::format("hand-placed {} has no life", PlacedObstacleKindName(o.kind)),

@@ -287,6 +287,12 @@ TEST(LevelValidator, EachFaultGivesItsFieldAndMessage) {
              l.placedObstacles = {{PlacedObstacleKind::Box, {4.5f, 4}, 0, 2}};
          },
          Severity::Warning, "placedObstacles[0].position", "x 4.5 lies outside the board (-3.75 to 3.75)", nullptr},
+        {"placed fake coin the board never clears",
+         [](LevelData& l) {
+             l.placedObstacles = {{PlacedObstacleKind::FakeCoin, {0, 4}, 0, 1}};
+         },
+         Severity::Warning, "placedObstacles[0].kind", "hand-placed FakeCoin on a level that drops no fake coins",
+         nullptr},
         {"too many jail cells for the random groups",
          [](LevelData& l) {
              // 96 coins, 3 cells: one per 32 coins, but predefined groups take 12 of them.
@@ -371,4 +377,20 @@ TEST(LevelLoader, MissingFileIsAFault) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].message, "level file not found");
     EXPECT_THROW(LevelLoader::LoadResource("main/level_0"), LevelDataError);
+}
+
+TEST(ShippedLevels, AllLoadAndValidateWithoutFaults) {
+    for (int n = 1; n <= LevelLoader::ResourceCount; ++n) {
+        std::string name = LevelLoader::ResourceName(n);
+        auto faults = LevelLoader::CheckFile(Engine::Resources::PathOf(name));
+        for (const LevelFault& f : faults) ADD_FAILURE() << f.Describe(name);
+        LevelData level;
+        ASSERT_NO_THROW(level = LevelLoader::LoadResource(name)) << name;
+        EXPECT_GT(level.PlannedEights(), 0) << name;
+    }
+    // The first-tap lesson points at the third pile of level 1.
+    LevelData first = LevelLoader::LoadResource(LevelLoader::ResourceName(1));
+    ASSERT_GE(first.predefinedData.size(), 3u);
+    ASSERT_FALSE(first.targetTrayPredefinedData.empty());
+    EXPECT_EQ(first.predefinedData[2].color[0], first.targetTrayPredefinedData[0].color);
 }
