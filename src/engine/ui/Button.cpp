@@ -11,6 +11,11 @@ void Button::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
+// Again here, for buttons added before their graphic outside a template.
+void Button::Start() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
 bool Button::IsInteractable() const { return interactable && CanvasGroup::StateAt(gameObject()).interactable; }
 
 void Button::OnPointerDown(const PointerEventData&) {

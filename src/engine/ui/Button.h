@@ -48,6 +48,7 @@ public:
     void OnPointerExit(const PointerEventData& data) override;
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;

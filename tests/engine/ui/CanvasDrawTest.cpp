@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,30 @@ TEST_F(CanvasDrawTest, GreyMaterialDrawsOneSharedDesaturatedCopy) {
     EXPECT_EQ(Draw()[0].image, c[0].image);
     a->greyscale = false;
     EXPECT_EQ(Draw()[0].image, red);
+}
+
+TEST_F(CanvasDrawTest, RotatedElementsDrawAndAreHitAsTheyAppear) {
+    Image* bar = MakeImage(canvas->transform(), "bar", {}, {200, 100});
+    bar->sprite = Sprite::From(SolidImage(4, 2, {255, 255, 255}));
+    bar->transform().SetLocalEulerAngles({0, 0, 90});
+    Canvas::ForceUpdateCanvases();
+    auto c = Draw();
+    ASSERT_EQ(c.size(), 1u);
+    ASSERT_EQ(c[0].kind, Call::Geometry);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (auto& v : c[0].vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    EXPECT_NEAR(maxX - minX, 100, 0.01f);
+    EXPECT_NEAR(maxY - minY, 200, 0.01f);
+    EXPECT_NEAR(Area(c[0]), 200 * 100, 0.5f);
+
+    auto& events = EventSystem::Ensure();
+    EXPECT_TRUE(events.IsPointerOverGameObject({540, 960 + 80}));
+    EXPECT_FALSE(events.IsPointerOverGameObject({540 + 80, 960}));
 }
 
 TEST_F(CanvasDrawTest, CameraCanvasFillsItsCameraView) {

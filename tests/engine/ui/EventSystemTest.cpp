@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,11 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOverTheSameButton) {
     b->onClick.Add([&] { ++n.clickB; });
     a->onPress.Add([&] { ++n.pressA; });
     a->onRelease.Add([&] { ++n.releaseA; });
+    // A's label is what the pointer hits first; the press goes up to the button.
+    MakeRect(imgA->transform(), "label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->gameObject().AddComponent<Text>()->text =
+        "A";
     Canvas::ForceUpdateCanvases();
+    ASSERT_EQ(NamesAt({340, 960}).front(), "label");
     const Vector2 onA{340, 960}, onB{740, 960}, nowhere{540, 1500};
 
     using Step = std::function<void(EventSystem&)>;
