@@ -9,6 +9,11 @@
 namespace Engine {
 
 namespace {
+bool CornersClear(const Image& img) {
+    return img.At(0, 0).a == 0 && img.At(img.width - 1, 0).a == 0 && img.At(0, img.height - 1).a == 0 &&
+           img.At(img.width - 1, img.height - 1).a == 0;
+}
+
 // Towards the light: from the upper left, in front of the board.
 const Vector3 LightDirection = Vector3{-0.35f, 0.55f, -0.75f}.Normalized();
 constexpr float Ambient = 0.42f;
@@ -309,20 +314,40 @@ bool MeshRenderer::RenderDisc(const RenderContext& ctx, const Placement& at) {
     if (angle < 0) angle += 360;
     const bool mirrored = at.ax.x * at.ay.y - at.ay.x * at.ax.y < 0;
 
+    const Vector3 target = ctx.ViewToTarget(capCentre);
+    const float half = d / 2.0f;
+    const Rect& vp = ctx.viewport;
+    lastDisc_ = true;
+    if (target.x + half < vp.x || target.x - half > vp.x + vp.width || target.y + half < vp.y ||
+        target.y - half > vp.y + vp.height)
+        return false;
+
     const Mesh::SubMesh& caps = mesh->subMeshes[disc.capSubMesh];
     const std::shared_ptr<const Image>& face = ImageOf(caps);
     const std::array<int, 13> key{KindDisc, d, angle, mirrored ? 1 : 0, Packed(tint)};
     Mesh::Baked* b = FindBaked(key, OverrideImage());
-    if (!b->image) {
-        const Color capColor =
-            caps.triangles.empty() || mesh->colors.size() != mesh->vertices.size() ? Color::White()
-                                                                                   : mesh->colors[caps.triangles[0]];
-        b->image = BakeDisc(face.get(), capColor, tint.ToColor(), d, angle, mirrored);
+    const Color capColor = caps.triangles.empty() || mesh->colors.size() != mesh->vertices.size()
+                               ? Color::White()
+                               : mesh->colors[caps.triangles[0]];
+    if (!b->image && b->requests < 2 && face && CornersClear(*face)) {
+        // A look seen once (a coin spinning about the view axis shows a new one
+        // every frame) is not worth a picture: the face image already is a disc,
+        // so one textured square does.
+        const float r = disc.radius;
+        const Vector2 local[4] = {{-r, r}, {r, r}, {r, -r}, {-r, -r}};
+        const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        Color col = capColor * at.tint;
+        col.r *= light;
+        col.g *= light;
+        col.b *= light;
+        GraphicsVertex quad[4];
+        for (int i = 0; i < 4; ++i)
+            quad[i] = {ctx.ViewToTarget(capCentre + at.ax * local[i].x + at.ay * local[i].y).xy(), col, uvs[i]};
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        ctx.graphics.DrawGeometry(face, quad, indices);
+        return true;
     }
-    lastDisc_ = true;
-    const Vector3 target = ctx.ViewToTarget(capCentre);
-    // The picture's centre sits on a pixel corner for even sizes, a pixel centre for odd ones.
-    const float half = d / 2.0f;
+    if (!b->image) b->image = BakeDisc(face.get(), capColor, tint.ToColor(), d, angle, mirrored);
     return DrawPicture(ctx, b->image, {std::round(target.x - half), std::round(target.y - half)}, at.tint.a);
 }
 
