@@ -17,6 +17,12 @@ bool IsSoftware(SDL_Renderer* r) {
 }
 }  // namespace
 
+bool Display::ShowsWindows(const std::string& driver, const char* requested) {
+    if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return true;
+    // Asked for by name (tests, tools): the caller knows nothing will show.
+    return requested && std::string(requested).find(driver) != std::string::npos;
+}
+
 std::string Display::FailureMessage(const std::string& sdlError) {
     return "cannot open a window: " + sdlError + "; try --headless";
 }
@@ -44,6 +50,12 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
         d->ownsVideo_ = true;
     }
+    // Without any display SDL quietly falls back to a driver whose windows
+    // nobody can see; playing into one would look like success.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!ShowsWindows(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER")))
+        return fail(std::string("no display found (only the invisible '") + (driver ? driver : "") +
+                    "' video driver is available)");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = options.width > 0 ? options.width : WindowedWidth;

@@ -27,6 +27,9 @@ class Display {
 public:
     /// Opens the output; nullptr on failure with SDL's reason in `error`.
     static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string* error = nullptr);
+    /// Whether windows of SDL's video `driver` reach a screen: the invisible
+    /// fallback drivers count only when named in `requested` (SDL_VIDEODRIVER).
+    static bool ShowsWindows(const std::string& driver, const char* requested);
     /// What the game prints when the window cannot be opened.
     static std::string FailureMessage(const std::string& sdlError);
 

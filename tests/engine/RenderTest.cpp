@@ -261,6 +261,12 @@ TEST(RenderDisplayTest, NoDisplayMeansAClearFailure) {
     if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
     EXPECT_FALSE(display);
     EXPECT_FALSE(error.empty());
+    // With no display at all SDL picks an invisible driver by itself: that is no window either.
+    EXPECT_FALSE(Display::ShowsWindows("offscreen", nullptr));
+    EXPECT_FALSE(Display::ShowsWindows("dummy", "x11"));
+    EXPECT_TRUE(Display::ShowsWindows("dummy", "dummy"));
+    EXPECT_TRUE(Display::ShowsWindows("x11", nullptr));
+    EXPECT_TRUE(Display::ShowsWindows("wayland", nullptr));
 }
 
 }  // namespace
