@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "scenes/GameApp.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,14 +9,20 @@
 int main(int argc, char** argv) {
     CLI::App app{"Mintfall: tap a pile, fill the tray, match eight of a colour."};
     app.set_version_flag("--version", std::string("mintfall ") + MINTFALL_VERSION);
-    bool headless = false;
-    bool fullscreen = false;
-    long long seed = -1;
-    std::string dataDir;
-    app.add_flag("--headless", headless, "Run without a window on the simulated clock");
-    app.add_flag("--fullscreen", fullscreen, "Start in full-screen mode");
-    app.add_option("--seed", seed, "Seed of the random source")->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", dataDir, "Directory for the player's data");
+    Mintfall::LaunchOptions o;
+    app.add_flag("--headless", o.headless, "Run without a window on the simulated clock");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in full-screen mode");
+    app.add_option("--seed", o.seed, "Seed of the random source (default: from the clock, logged)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", o.dataDir, "Directory for the player's data (default: XDG data home)");
+    app.add_option("--frames", o.frames, "End the run after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG to FILE at exit");
+    app.add_option("--dump-state", o.dumpState, "Write the game's state as JSON to FILE at exit");
+    app.add_option("--level", o.level, "Play level N (stored as the current level first)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--size", [&o](const CLI::results_t& r) {
+           return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
+       }, "Headless output size in pixels, WIDTHxHEIGHT (default 1080x1920)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -26,6 +33,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mintfall: %s\nRun 'mintfall --help' for the options.\n", e.what());
         return 2;
     }
-    Engine::Log::Info("The game shell is not built yet; nothing to show.");
-    return 0;
+    Mintfall::GameApp game(o);
+    std::string error;
+    if (!game.Boot(&error)) {
+        std::fprintf(stderr, "mintfall: %s\n", error.c_str());
+        return 1;
+    }
+    return game.Run();
 }

@@ -48,6 +48,7 @@ TEST_F(SecurePrefsCrashTest, AKillWhileSavingLeavesTheNewOrThePreviousStateNever
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> delayUs(0, 25000);
     int lastSeen = 0;
+    int lastBackup = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
@@ -75,12 +76,16 @@ TEST_F(SecurePrefsCrashTest, AKillWhileSavingLeavesTheNewOrThePreviousStateNever
         int counter = SecurePrefs::GetInt("counter");
         EXPECT_GE(counter, lastSeen);
         EXPECT_EQ(SecurePrefs::GetString("payload"), PayloadFor(counter));
-        // Both files are whole saves, and the backup is at most one save behind.
+        // Both files are whole saves and the backup never runs ahead or back.
+        // It can fall more than one save behind: a kill between writing the
+        // save and copying it, in two rounds running, leaves it two behind.
         auto backup = SecurePrefs::DeserializeToDictionary(ReadBytes(BackupPath()));
         int backupCounter = std::stoi(backup.at("counter"));
-        EXPECT_TRUE(backupCounter == counter || backupCounter == counter - 1) << backupCounter << " vs " << counter;
+        EXPECT_LE(backupCounter, counter);
+        EXPECT_GE(backupCounter, lastBackup);
         EXPECT_EQ(backup.at("payload"), PayloadFor(backupCounter));
         lastSeen = counter;
+        lastBackup = backupCounter;
     }
     EXPECT_GT(lastSeen, 0) << "no save completed in any round, so nothing was tested";
 }

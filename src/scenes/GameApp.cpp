@@ -1,0 +1,124 @@
+#include "scenes/GameApp.h"
+
+#include "engine/AudioSystem.h"
+#include "engine/Display.h"
+#include "engine/Files.h"
+#include "engine/Input.h"
+#include "engine/InputSystem.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "platform/NativeDialog.h"
+#include "platform/SdkHost.h"
+#include "services/SecurePrefs.h"
+#include "services/ServiceModules.h"
+#include "scenes/Scenes.h"
+
+#include <chrono>
+#include <map>
+
+namespace Mintfall {
+namespace {
+std::map<std::string, std::function<void(nlohmann::json&)>>& Sections() {
+    static std::map<std::string, std::function<void(nlohmann::json&)>> s;
+    return s;
+}
+}  // namespace
+
+void GameApp::AddStateSection(std::string name, std::function<void(nlohmann::json&)> writer) {
+    Sections()[std::move(name)] = std::move(writer);
+}
+
+GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    Shutdown();
+    // Scenes go before the systems they draw and sound through; the display last.
+    runtime_.reset();
+    display_.reset();
+}
+
+bool GameApp::Boot(std::string* error) {
+    if (!options_.dataDir.empty()) Engine::Paths::SetPersistentDataDirectory(options_.dataDir);
+    Engine::KeyValueStore::Reload();
+
+    seed_ = options_.seed >= 0 ? static_cast<uint64_t>(options_.seed)
+                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Engine::Random::InitState(seed_);
+    Engine::Log::Infof("Seed {}", seed_);
+
+    Engine::DisplayOptions display;
+    display.headless = options_.headless;
+    display.fullscreen = options_.fullscreen;
+    display.width = options_.width;
+    display.height = options_.height;
+    std::string sdlError;
+    display_ = Engine::Display::Open(display, &sdlError);
+    if (!display_) {
+        if (error) *error = Engine::Display::FailureMessage(sdlError);
+        return false;
+    }
+
+    std::unique_ptr<Engine::Clock> clock;
+    if (options_.headless)
+        clock = std::make_unique<Engine::SimulatedClock>();
+    else
+        clock = std::make_unique<Engine::RealClock>();
+    runtime_ = std::make_unique<Engine::Runtime>(std::move(clock));
+
+    // Input first: the screen UI reads it in the same phase.
+    Engine::InputSystem::Options inputOptions;
+    inputOptions.pumpSdlEvents = !options_.headless;
+    auto& input = runtime_->AddSystem<Engine::InputSystem>(inputOptions);
+    input.SetWindow(display_->window());
+    Engine::AudioSystem::Options audioOptions;
+    audioOptions.silent = options_.headless;
+    runtime_->AddSystem<Engine::AudioSystem>(audioOptions);
+    Scenes::AddEngineSystems(*runtime_);
+    renderer_ = &runtime_->AddSystem<Engine::Renderer>(*display_);
+
+    Platform::NativeDialog::SetHeadless(options_.headless);
+    Oriel::ServiceModules::Register();
+    Platform::SdkHost::Default().Start();
+
+    Scenes::Register(*runtime_, options_);
+    Scenes::BuildApplicationScene(*runtime_, options_);
+    return true;
+}
+
+void GameApp::Step() { runtime_->Step(); }
+
+int GameApp::Run() {
+    while (!Engine::Input::quitRequested() && !runtime_->QuitRequested()) {
+        Step();
+        if (options_.frames > 0 && Engine::Time::frameCount() >= options_.frames) break;
+    }
+    Shutdown();
+    return 0;
+}
+
+void GameApp::Shutdown() {
+    if (shutDown_ || !runtime_) return;
+    shutDown_ = true;
+    runtime_->SetApplicationFocus(false);
+    if (!options_.screenshot.empty() && renderer_) {
+        if (renderer_->SaveScreenshot(options_.screenshot)) Engine::Log::Infof("Screenshot written to {}", options_.screenshot);
+    }
+    if (!options_.dumpState.empty()) {
+        if (Engine::Files::WriteTextAtomic(options_.dumpState, DumpState().dump(2) + "\n"))
+            Engine::Log::Infof("State written to {}", options_.dumpState);
+    }
+}
+
+nlohmann::json GameApp::DumpState() const {
+    nlohmann::json out = nlohmann::json::object();
+    out["frame"] = Engine::Time::frameCount();
+    out["seed"] = seed_;
+    for (auto& [name, writer] : Sections()) writer(out);
+    return out;
+}
+
+}  // namespace Mintfall

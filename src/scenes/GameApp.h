@@ -1,0 +1,77 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Engine {
+class Display;
+class Renderer;
+class Runtime;
+}  // namespace Engine
+
+namespace Mintfall {
+
+/// How the game was asked to run (the command line, or a test harness).
+struct LaunchOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    /// Seed of the random source; negative picks one from the clock (logged).
+    int64_t seed = -1;
+    std::string dataDir;
+    /// Ends the run after this many frames (headless runs; 0 = no limit).
+    int frames = 0;
+    /// Output size in pixels when headless (0 = the display's default).
+    int width = 0;
+    int height = 0;
+    std::string screenshot;
+    std::string dumpState;
+    /// Level to play; it is stored as the player's current level first (0 = as saved).
+    int64_t level = 0;
+};
+
+/// The running game: engine, services, scenes and the frame loop. The
+/// executable and the integration tests boot it the same way.
+class GameApp {
+public:
+    explicit GameApp(LaunchOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    /// Opens the output, starts the engine systems, the service modules and
+    /// the application scene. False with a message when the output cannot open.
+    bool Boot(std::string* error);
+    /// One frame.
+    void Step();
+    /// Frames until the player leaves (window closed) or the frame limit is
+    /// reached, then Shutdown. Returns the process exit status.
+    int Run();
+    /// The player leaving: focus loss reaches the game (the store saves, as on
+    /// a phone when the player switches away), then the screenshot and the
+    /// state dump asked for are written. Runs once.
+    void Shutdown();
+
+    Engine::Runtime& runtime() { return *runtime_; }
+    Engine::Renderer* renderer() { return renderer_; }
+    const LaunchOptions& options() const { return options_; }
+    uint64_t seed() const { return seed_; }
+
+    /// The game's state as the `--dump-state` JSON: every registered section
+    /// writes its keys into one object.
+    nlohmann::json DumpState() const;
+    /// Sections of the state dump; scenes register theirs at start-up.
+    static void AddStateSection(std::string name, std::function<void(nlohmann::json&)> writer);
+
+private:
+    LaunchOptions options_;
+    uint64_t seed_ = 0;
+    std::unique_ptr<Engine::Runtime> runtime_;
+    std::unique_ptr<Engine::Display> display_;
+    Engine::Renderer* renderer_ = nullptr;
+    bool shutDown_ = false;
+};
+
+}  // namespace Mintfall

@@ -1,0 +1,23 @@
+#include "scenes/Scenes.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "scenes/GameApp.h"
+
+namespace Mintfall::Scenes {
+
+void AddEngineSystems(Engine::Runtime&) {}
+
+void Register(Engine::Runtime& runtime, const LaunchOptions&) {
+    // The puzzle scene is empty until the board exists.
+    runtime.scenes().RegisterBuilder("game", [](Engine::Scene&) {});
+}
+
+void BuildApplicationScene(Engine::Runtime& runtime, const LaunchOptions&) {
+    auto* cameraObject = Engine::GameObject::Create(runtime.scenes().ApplicationScene(), "App Camera");
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->backgroundColor = Engine::Color::Hex(0x1d2b53);
+}
+
+}  // namespace Mintfall::Scenes
