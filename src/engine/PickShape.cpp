@@ -25,9 +25,26 @@ void PickShape::Refresh() {
     if (placedValid_ && s == stamp_) return;
     stamp_ = s;
     placedValid_ = true;
-    placed_.centre = t.TransformPoint(center_);
-    placed_.rotation = t.rotation();
-    placed_.scale = t.lossyScale();
+    // One walk up the chain for point, rotation and scale together; a board
+    // that is settling moves every shape between two taps.
+    Vector3 p = center_;
+    Quaternion q;
+    Vector3 sc{1, 1, 1};
+    for (const Transform* at = &t; at; at = at->parent()) {
+        Quaternion r = at->localRotation();
+        Vector3 ls = at->localScale();
+        p = Vector3::Scale(ls, p);
+        // Boards are full of unturned holders (level, controller): skip them.
+        if (r.w != 1) {
+            p = r * p;
+            q = r * q;
+        }
+        p += at->localPosition();
+        sc = Vector3::Scale(ls, sc);
+    }
+    placed_.centre = p;
+    placed_.rotation = q;  // a product of unit quaternions, kept unit by Transform
+    placed_.scale = sc;
     bound_ = BoundingRadius(placed_);
 }
 
