@@ -62,17 +62,19 @@ void Runtime::Step() {
 
     scenes_->ProcessPending(time_.frameCount);
 
+    // Systems are walked by index: one may be added during a phase (the first
+    // physics body made from a tween callback), which would invalidate iterators.
     accumulator_ += time_.deltaTime;
     while (accumulator_ >= time_.fixedDeltaTime) {
         accumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         RunLifecycleList(2);
-        for (auto& [t, s] : systems_) s->FixedStep(time_.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
 
-    for (auto& [t, s] : systems_) s->PollInput();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->PollInput();
 
     // Start runs right before a component's first Update.
     auto starts = std::move(startQueue_);
@@ -88,12 +90,12 @@ void Runtime::Step() {
     }
     RunLifecycleList(0);
     tasks_.Resume();
-    for (auto& [t, s] : systems_) s->UpdateTweens();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->UpdateTweens();
     RunLifecycleList(1);
 
     ProcessDestroys();
-    for (auto& [t, s] : systems_) s->EndOfFrame();
-    for (auto& [t, s] : systems_) s->Render();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndOfFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Render();
 
     clock_->EndFrame();
     if (!clock_->IsSimulated() && time_.targetFrameRate > 0)

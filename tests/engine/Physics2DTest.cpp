@@ -1,13 +1,16 @@
+#include "engine/BodyTweens.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/EdgeCollider2D.h"
 #include "engine/Layers.h"
 #include "engine/Physics2D.h"
 #include "engine/PhysicsWorld2D.h"
+#include "engine/PickingWorld.h"
 #include "engine/PolygonCollider2D.h"
 #include "engine/Random.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/Runtime.h"
+#include "engine/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,37 @@ TEST_F(Physics2DTest, KinematicBodyMovedStepByStepArrivesAndPushes) {
     EXPECT_NEAR(rb->position().x, -20, 1e-4f);
 }
 
+TEST_F(Physics2DTest, BodyTweensDriveTheBodyThroughThePhysics) {
+    Floor({0, -0.5f}, {40, 1});
+    auto* pusher = GameObject::Create("pusher");
+    pusher->transform().SetPosition({-6, 1});
+    pusher->AddComponent<BoxCollider2D>()->SetSize({1, 2});
+    auto* rb = pusher->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* ball = Ball({0, 0.5f}, 0.5f);
+    Seconds(1);
+    bool done = false;
+    BodyTweens::MoveBody(*rb, {4, 1}, 1).OnComplete([&] { done = true; });
+    BodyTweens::RotateBody(*rb, -350, 1);  // 10 degrees, the short way
+    Seconds(1.1f);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(rb->position().x, 4, 1e-4f);
+    EXPECT_NEAR(rb->rotation(), 10, 1e-3f);
+    EXPECT_NEAR(pusher->transform().eulerAngles().z, 10, 1e-3f);
+    EXPECT_GT(ball->transform().position().x, 4.5f);
+
+    // Killed through its body, a move stops where it got to.
+    BodyTweens::MoveBody(*rb, {-4, 1}, 1);
+    Seconds(0.5f);
+    EXPECT_EQ(Tweens::Kill(rb), 1);
+    rt.Step();  // the last frame's move still lands
+    float x = rb->position().x;
+    EXPECT_LT(x, 3);
+    EXPECT_GT(x, -3);
+    Seconds(0.5f);
+    EXPECT_EQ(rb->position().x, x);
+}
+
 TEST_F(Physics2DTest, MovingAnObjectOrItsAncestorsTeleportsItsBody) {
     Floor({0, 0}, {40, 1});
     auto* parent = GameObject::Create("parent");
@@ -407,6 +441,28 @@ TEST_F(Physics2DTest, NestedBodyKeepsItsOwnPoseWhileItsParentMoves) {
     EXPECT_NEAR(group->transform().position().x, 3, 1e-3f);
     EXPECT_NEAR(group->transform().position().y, 5, 1e-3f);
     EXPECT_NEAR(groupRb->position().y, 5, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// The world joins the runtime with the first body; that may happen inside an
+// engine phase, here a tween callback, while the runtime walks its systems.
+TEST(Physics2DStartTest, FirstBodyMadeDuringAnEnginePhaseBringsTheWorld) {
+    Runtime rt;
+    GameObject* ball = nullptr;
+    Tweens::DelayedCall(0.02f, [&] {
+        ball = GameObject::Create("ball");
+        ball->AddComponent<CircleCollider2D>();
+        ball->AddComponent<Rigidbody2D>();
+    });
+    rt.AddSystem<PickingWorld>();  // a system after the tweens' one, still to be walked
+    rt.RunFrames(3);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(PhysicsWorld2D::Current(), nullptr);
+    rt.RunFrames(30);
+    EXPECT_LT(ball->transform().position().y, -0.5f);
 }
 
 }  // namespace
