@@ -55,7 +55,7 @@ void Canvas::OnEnable() {
     listed_ = true;
     RefreshPass();
     // Elements made right after the canvas lay out against its true size.
-    if (isRootCanvas()) SizeRoot();
+    if (isRootCanvas()) UpdateLayout();
 }
 
 void Canvas::OnDisable() { Unlist(); }
@@ -159,14 +159,26 @@ void Canvas::LayoutTree(const Transform& t) {
     for (Transform* c : t.children()) LayoutTree(*c);
 }
 
+void Canvas::AdoptTree(const Transform& t) {
+    if (auto* rt = t.gameObject().GetComponent<RectTransform>()) rt->SyncFromTransform();
+    for (Transform* c : t.children()) AdoptTree(*c);
+}
+
+void Canvas::UpdateLayout() {
+    if (!isRootCanvas()) {
+        LayoutTree(transform());
+        return;
+    }
+    AdoptTree(transform());
+    SizeRoot();
+    LayoutTree(transform());
+}
+
 void Canvas::ForceUpdateCanvases() {
     std::vector<Canvas*> canvases = Registry();
     for (Canvas* c : canvases) {
         c->RefreshPass();
-        if (c->isRootCanvas()) {
-            c->SizeRoot();
-            LayoutTree(c->transform());
-        }
+        if (c->isRootCanvas()) c->UpdateLayout();
     }
 }
 
@@ -211,8 +223,7 @@ void Canvas::Walk(const Transform& t, GroupState state, int& depth, Visit& visit
 
 void Canvas::Draw(Graphics& graphics) {
     if (!isActiveAndEnabled()) return;
-    if (isRootCanvas()) SizeRoot();
-    LayoutTree(transform());
+    UpdateLayout();
     const Camera* cam = renderCamera();
     if (cam) {
         Rect pr = cam->pixelRect();

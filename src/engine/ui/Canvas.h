@@ -88,6 +88,8 @@ private:
     void Unlist();
     void SizeRoot();
     static void LayoutTree(const Transform& t);
+    static void AdoptTree(const Transform& t);
+    void UpdateLayout();
     template <class Visit>
     void Walk(const Transform& t, GroupState state, int& depth, Visit& visit);
     static std::vector<Canvas*>& Registry();

@@ -41,8 +41,11 @@ void RectTransform::Adopt() const {
     const Transform& t = transform();
     if (t.version() == writtenVersion_) return;
     Vector3 lp = t.localPosition();
+    // Moved to another parent: the local position is relative to that one now.
+    if (t.parent() != writtenParent_) reference_ = AnchorReference();
     anchoredPosition_ = Vector2{lp.x, lp.y} - reference_;
     writtenVersion_ = t.version();
+    writtenParent_ = t.parent();
 }
 
 void RectTransform::Write() const {
@@ -53,6 +56,7 @@ void RectTransform::Write() const {
     if (!written_ || lp.x != want.x || lp.y != want.y) t.SetLocalPosition({want.x, want.y, lp.z});
     written_ = true;
     writtenVersion_ = t.version();
+    writtenParent_ = t.parent();
 }
 
 void RectTransform::ApplyLayout() const {

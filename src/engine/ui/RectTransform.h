@@ -71,6 +71,10 @@ public:
     /// canvas; nothing outside a canvas.
     std::optional<ScreenFrame> screenFrame() const;
 
+    /// Takes direct moves of the Transform (and re-parenting) into the anchored
+    /// position. The layout pass does this for a whole tree before resizing
+    /// anything, so a move is read against the sizes it was made with.
+    void SyncFromTransform() const { Adopt(); }
     /// Brings the Transform in step: adopts direct moves of the Transform, then
     /// writes the local x and y for the current anchors and parent size.
     void ApplyLayout() const;
@@ -96,6 +100,7 @@ private:
     mutable Vector2 anchoredPosition_{};
     mutable Vector2 reference_{};
     mutable uint64_t writtenVersion_ = 0;
+    mutable const Transform* writtenParent_ = nullptr;
     mutable bool written_ = false;
 };
 

@@ -97,6 +97,14 @@ TEST_F(RectTransformTest, ElementsFollowTheScreenAndKeepDirectMovesOfTheirTransf
     rt.Step();
     EXPECT_EQ(badge->transform().position(), (Vector3{1000, 300, 0}));
 
+    // Moved under another element, keeping its place on screen.
+    RectTransform* panel = MakeRect(canvas->transform(), "panel", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 400});
+    badge->transform().SetParent(&panel->transform(), true);
+    rt.Step();
+    EXPECT_EQ(badge->transform().position(), (Vector3{1000, 300, 0}));
+    EXPECT_EQ(badge->anchoredPosition(), (Vector2{500, 200}));  // from the panel's bottom-right corner
+    badge->transform().SetParent(&canvas->transform(), true);
+
     // The screen turns: the element stays anchored to the bottom right corner.
     Screen::SetSize(1920, 1080);
     rt.Step();
