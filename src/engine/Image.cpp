@@ -297,7 +297,9 @@ void Painter::FillBySdf(float x0, float y0, float x1, float y1, const Paint& pai
         Color32* row = &target_.At(0, y);
         const Color rowColour = rowConstant ? paint.At(0, py) : Color{};
         const bool opaque = rowConstant && rowColour.a >= 1.0f && blend_ == BlendMode::Over;
-        const Color32 rowColour32 = Color32::From(rowColour);
+        const Color32 rowColour32 =
+            opaque ? Color32{UnitToByte(Clamp01(rowColour.r)), UnitToByte(Clamp01(rowColour.g)), UnitToByte(Clamp01(rowColour.b)), 255}
+                   : Color32{};
         // Pixels whose centres fall in the skip range are known to be uncovered
         // (the inside of a stroke), so their distance is never computed.
         const auto [skipFrom, skipTo] = skip(py);
@@ -333,7 +335,9 @@ void Painter::FillMask(int x0, int y0, int w, int h, const std::vector<float>& c
         const float* cov = &coverage[static_cast<size_t>(j) * w];
         const Color rowColour = rowConstant ? paint.At(0, py) : Color{};
         const bool opaque = rowConstant && rowColour.a >= 1.0f && blend_ == BlendMode::Over;
-        const Color32 rowColour32 = Color32::From(rowColour);
+        const Color32 rowColour32 =
+            opaque ? Color32{UnitToByte(Clamp01(rowColour.r)), UnitToByte(Clamp01(rowColour.g)), UnitToByte(Clamp01(rowColour.b)), 255}
+                   : Color32{};
         for (int i = i0; i < i1; ++i) {
             const float c = std::min(cov[i], 1.0f);
             const int x = x0 + i;
@@ -628,15 +632,24 @@ void Painter::DrawImage(const Image& source, Rect dst, Color tint) {
     const int tapsY = std::max(1, static_cast<int>(std::lround(sy)));
     const float invTaps = 1.0f / (tapsX * tapsY);
 
+    // Premultiplied once, so the taps below are plain loads.
+    std::vector<float> pm(source.pixels.size() * 4);
+    for (size_t i = 0; i < source.pixels.size(); ++i) {
+        const Color32 p = source.pixels[i];
+        const float a = p.a * Inv255;
+        pm[i * 4 + 0] = p.r * Inv255 * a;
+        pm[i * 4 + 1] = p.g * Inv255 * a;
+        pm[i * 4 + 2] = p.b * Inv255 * a;
+        pm[i * 4 + 3] = a;
+    }
     auto fetch = [&](int x, int y, float out[4]) {
         x = std::clamp(x, 0, source.width - 1);
         y = std::clamp(y, 0, source.height - 1);
-        const Color32 p = source.At(x, y);
-        const float a = p.a * Inv255;
-        out[0] = p.r * Inv255 * a;
-        out[1] = p.g * Inv255 * a;
-        out[2] = p.b * Inv255 * a;
-        out[3] = a;
+        const float* p = &pm[(static_cast<size_t>(y) * source.width + x) * 4];
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
+        out[3] = p[3];
     };
     auto bilinear = [&](float u, float v, float acc[4]) {
         u -= 0.5f;

@@ -304,16 +304,18 @@ Image InterfaceArt::Logo() {
     const Vector2 c{S * 0.5f, S * 0.5f + 24};
     Image img(S, S);
     Painter p(img);
-    // Light rays behind the badge, all in one fill.
+    // Light rays behind the badge, all in one fill, from just inside its rim.
     std::vector<Points> rays;
     for (int i = 0; i < 16; ++i) {
         const float a = i * 2 * Pi / 16;
         const float da = Pi / 30;
-        rays.push_back({c, {c.x + std::cos(a - da) * 246, c.y + std::sin(a - da) * 246},
-                        {c.x + std::cos(a + da) * 246, c.y + std::sin(a + da) * 246}});
+        const float inner = 180, outer = 246;
+        rays.push_back({{c.x + std::cos(a - da * 0.7f) * inner, c.y + std::sin(a - da * 0.7f) * inner},
+                        {c.x + std::cos(a - da) * outer, c.y + std::sin(a - da) * outer},
+                        {c.x + std::cos(a + da) * outer, c.y + std::sin(a + da) * outer},
+                        {c.x + std::cos(a + da * 0.7f) * inner, c.y + std::sin(a + da * 0.7f) * inner}});
     }
-    p.FillPath(rays, Paint::Radial(c, 246, {{0.7f, Color(1, 1, 0.85f, 0.6f)}, {1, Color(1, 1, 0.85f, 0)}}));
-    ArtKit::SoftCircle(p, c, 214, 36, Color(1, 0.95f, 0.7f, 0.45f), 12);
+    p.FillPath(rays, Paint::Radial(c, 246, {{0.7f, Color(1, 1, 0.85f, 0.7f)}, {1, Color(1, 1, 0.85f, 0)}}));
 
     // Mint badge.
     const Color mint = Color::Hex(0x2FCB94);
