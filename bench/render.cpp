@@ -38,8 +38,11 @@ struct Board {
     std::vector<std::shared_ptr<Image>> texts;
     ScreenPass hud;
 
-    // tiltedShare: fraction of coins turned away from face-on (jumping or in the tray).
-    explicit Board(float tiltedShare) {
+    std::vector<Transform*> tumbling;
+
+    // tiltedShare: fraction of coins held turned away from face-on (in the
+    // tray, or a tilted look); tumblingShare: fraction turning every frame.
+    explicit Board(float tiltedShare, float tumblingShare = 0) {
         auto* cam = GameObject::Create("camera");
         cam->transform().SetPosition({0, 0, -10});
         cam->SetTag("MainCamera");
@@ -63,6 +66,7 @@ struct Board {
             const float t = u01(rng);
             go->transform().SetPosition({x, y, -0.001f * i});
             if (t < tiltedShare) go->transform().SetEulerAngles({35 + 50 * u01(rng), 0, 0});
+            if (t >= 1 - tumblingShare) tumbling.push_back(&go->transform());
             auto* mr = go->AddComponent<MeshRenderer>();
             mr->mesh = meshes[i % 10];
         }
@@ -85,6 +89,10 @@ struct Board {
         for (int i = 0; i < 3; ++i) rt.Step();
     }
     ~Board() { Renderer::RemoveScreenPass(&hud); }
+    void Frame() {
+        for (Transform* t : tumbling) t->Rotate({7, 3, 0});
+        renderer.Render();
+    }
 };
 
 void BM_SoftwareFrame400CoinsAnd20Texts(benchmark::State& state) {
@@ -97,16 +105,23 @@ BENCHMARK(BM_SoftwareFrame400CoinsAnd20Texts)->Unit(benchmark::kMillisecond)->Re
 void BM_SoftwareFrame400CoinsTenthTilted(benchmark::State& state) {
     Board board(0.1f);
     for (auto _ : state) board.renderer.Render();
-    state.SetLabel("1080x1920, one coin in ten drawn as 3D geometry");
+    state.SetLabel("1080x1920, one coin in ten held tilted");
 }
 BENCHMARK(BM_SoftwareFrame400CoinsTenthTilted)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SoftwareFrame400CoinsAllTilted(benchmark::State& state) {
     Board board(1);
     for (auto _ : state) board.renderer.Render();
-    state.SetLabel("1080x1920, every coin drawn as 3D geometry (worst case)");
+    state.SetLabel("1080x1920, every coin held at its own tilt");
 }
 BENCHMARK(BM_SoftwareFrame400CoinsAllTilted)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SoftwareFrame400CoinsTenthTumbling(benchmark::State& state) {
+    Board board(0, 0.1f);
+    for (auto _ : state) board.Frame();
+    state.SetLabel("1080x1920, one coin in ten turning every frame (triangles)");
+}
+BENCHMARK(BM_SoftwareFrame400CoinsTenthTumbling)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

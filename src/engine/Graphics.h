@@ -51,7 +51,8 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     /// Draws `src` (image pixels; empty rect = whole image) into `dst`,
-    /// tinted, rotated by `angleDegrees` clockwise about `pivot` (0..1 of dst).
+    /// tinted, rotated by `angleDegrees` clockwise about `pivot` (0..1 of dst,
+    /// from its top left, like the output).
     virtual void DrawImage(const std::shared_ptr<const Image>& image, Rect src, Rect dst, Color tint = Color::White(),
                            float angleDegrees = 0, Vector2 pivot = {0.5f, 0.5f}) = 0;
     virtual void FillRect(Rect dst, Color color) = 0;
