@@ -11,6 +11,7 @@
 #include "engine/Renderer.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
 #include "services/SecurePrefs.h"
@@ -74,6 +75,9 @@ bool GameApp::Boot(std::string* error) {
     inputOptions.pumpSdlEvents = !options_.headless;
     auto& input = runtime_->AddSystem<Engine::InputSystem>(inputOptions);
     input.SetWindow(display_->window());
+    // Screen UI reads this frame's input, so it comes right after; adding it
+    // later from a canvas waking inside another system's phase is unsafe.
+    runtime_->AddSystem<Engine::UI::EventSystem>();
     Engine::AudioSystem::Options audioOptions;
     audioOptions.silent = options_.headless;
     runtime_->AddSystem<Engine::AudioSystem>(audioOptions);

@@ -2,12 +2,19 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/PhysicsWorld2D.h"
 #include "engine/Runtime.h"
+#include "engine/TweenSystem.h"
 #include "scenes/GameApp.h"
 
 namespace Mintfall::Scenes {
 
-void AddEngineSystems(Engine::Runtime&) {}
+void AddEngineSystems(Engine::Runtime& runtime) {
+    // Added here rather than on first use so the frame order is fixed: physics
+    // steps before input, tweens advance after tasks.
+    runtime.AddSystem<Engine::PhysicsWorld2D>();
+    runtime.AddSystem<Engine::TweenSystem>();
+}
 
 void Register(Engine::Runtime& runtime, const LaunchOptions&) {
     // The puzzle scene is empty until the board exists.
