@@ -183,9 +183,37 @@ inline float PowInt(float x, int n) {
     return result;
 }
 
-struct NoSkip {
-    std::pair<float, float> operator()(float) const { return {1.0f, 0.0f}; }
+// What is known about one row of a shape before any distance is computed:
+// pixel centres outside [outerFrom, outerTo] are uncovered, and those inside
+// [innerFrom, innerTo] are either fully covered (a fill's middle) or empty (a
+// stroke's hole). Only the rest needs the distance field.
+struct RowPlan {
+    float outerFrom = -1.0e9f, outerTo = 1.0e9f;
+    float innerFrom = 1.0f, innerTo = 0.0f;
+    bool innerFull = false;
 };
+
+struct NoSkip {
+    RowPlan operator()(float) const { return {}; }
+};
+
+// Half the width of a circle of radius r at a row dy from its centre; negative
+// when the row misses it.
+inline float CircleHalf(float dy, float r) {
+    return r > std::fabs(dy) ? std::sqrt(r * r - dy * dy) : -1.0f;
+}
+
+// Half the width at row dy of a rounded rectangle (half extents hx, hy, corner
+// radius) grown by `offset` (shrunk when negative). Shrinking past the radius
+// leaves sharp corners, which is where that level of the distance field lies.
+inline float RoundedHalf(float dy, float hx, float hy, float radius, float offset) {
+    const float h = hy + offset, w = hx + offset, r = std::max(0.0f, radius + offset);
+    dy = std::fabs(dy);
+    if (dy > h || w <= 0) return -1.0f;
+    const float q = dy - (h - r);
+    if (q <= 0) return w;
+    return w - r + std::sqrt(std::max(0.0f, r * r - q * q));
+}
 
 // Circle distance with the square root skipped well inside and well outside,
 // where only the sign matters for coverage.
@@ -300,19 +328,20 @@ void Painter::FillBySdf(float x0, float y0, float x1, float y1, const Paint& pai
         const Color32 rowColour32 =
             opaque ? Color32{UnitToByte(Clamp01(rowColour.r)), UnitToByte(Clamp01(rowColour.g)), UnitToByte(Clamp01(rowColour.b)), 255}
                    : Color32{};
-        // Pixels whose centres fall in the skip range are known to be uncovered
-        // (the inside of a stroke), so their distance is never computed.
-        const auto [skipFrom, skipTo] = skip(py);
-        const int sx0 = static_cast<int>(std::ceil(skipFrom - 0.5f));
-        const int sx1 = static_cast<int>(std::floor(skipTo - 0.5f));
-        for (int x = ix0; x < ix1; ++x) {
-            if (x >= sx0 && x <= sx1) {
-                x = sx1;
+        const RowPlan plan = skip(py);
+        const int from = std::max(ix0, static_cast<int>(std::ceil(plan.outerFrom - 0.5f)));
+        const int to = std::min(ix1 - 1, static_cast<int>(std::floor(plan.outerTo - 0.5f)));
+        const int in0 = static_cast<int>(std::ceil(plan.innerFrom - 0.5f));
+        const int in1 = static_cast<int>(std::floor(plan.innerTo - 0.5f));
+        for (int x = from; x <= to; ++x) {
+            const bool inside = x >= in0 && x <= in1;
+            if (inside && !plan.innerFull) {
+                x = in1;
                 continue;
             }
             if (atop && row[x].a == 0) continue;
             const float px = x + 0.5f;
-            const float cov = Clamp01(0.5f - sdf(px, py) * invFeather);
+            const float cov = inside ? 1.0f : Clamp01(0.5f - sdf(px, py) * invFeather);
             if (cov <= 0.0f) continue;
             if (opaque && cov >= 1.0f) {
                 row[x] = rowColour32;
@@ -357,22 +386,31 @@ void Painter::Clear(Color color) {
 
 void Painter::FillCircle(Vector2 c, float r, const Paint& paint) {
     if (r <= 0) return;
-    FillBySdf(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1, paint, FastCircle(c, r, feather_ * 0.5f + 0.01f), NoSkip{});
+    const float g = feather_ * 0.5f + 0.01f;
+    FillBySdf(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1, paint, FastCircle(c, r, g), [c, r, g](float py) {
+        RowPlan plan;
+        const float outer = CircleHalf(py - c.y, r + g), inner = CircleHalf(py - c.y, r - g);
+        plan.outerFrom = c.x - outer;
+        plan.outerTo = c.x + outer;
+        if (inner > 0) plan.innerFrom = c.x - inner, plan.innerTo = c.x + inner, plan.innerFull = true;
+        return plan;
+    });
 }
 
 void Painter::StrokeCircle(Vector2 c, float r, float width, const Paint& paint) {
     if (width <= 0) return;
     const float hw = width * 0.5f;
     const float ext = r + hw + 1;
-    // Rows through the ring's inside skip the part that is surely empty.
-    const float inner = r - hw - feather_ - 1.0f;
+    const float g = feather_ * 0.5f + 0.01f;
     FillBySdf(c.x - ext, c.y - ext, c.x + ext, c.y + ext, paint,
               [c, r, hw](float x, float y) { return std::fabs(CircleSdf(x, y, c, r)) - hw; },
-              [c, inner](float py) -> std::pair<float, float> {
-                  const float dy = py - c.y;
-                  if (inner <= 0 || std::fabs(dy) >= inner) return {1.0f, 0.0f};
-                  const float half = std::sqrt(inner * inner - dy * dy);
-                  return {c.x - half, c.x + half};
+              [c, r, hw, g](float py) {
+                  RowPlan plan;
+                  const float outer = CircleHalf(py - c.y, r + hw + g), inner = CircleHalf(py - c.y, r - hw - g);
+                  plan.outerFrom = c.x - outer;
+                  plan.outerTo = c.x + outer;
+                  if (inner > 0) plan.innerFrom = c.x - inner, plan.innerTo = c.x + inner;
+                  return plan;
               });
 }
 
@@ -392,30 +430,39 @@ void Painter::StrokeEllipse(Vector2 c, Vector2 radii, float width, const Paint& 
 void Painter::FillRoundedRect(Rect rect, float radius, const Paint& paint) {
     if (rect.width <= 0 || rect.height <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    const float g = feather_ * 0.5f + 0.01f;
+    const float cx = rect.x + rect.width * 0.5f, cy = rect.y + rect.height * 0.5f;
+    const float hx = rect.width * 0.5f, hy = rect.height * 0.5f;
     FillBySdf(rect.x - 1, rect.y - 1, rect.x + rect.width + 1, rect.y + rect.height + 1, paint,
-              [rect, radius](float x, float y) { return RoundedRectSdf(x, y, rect, radius); }, NoSkip{});
+              [rect, radius](float x, float y) { return RoundedRectSdf(x, y, rect, radius); },
+              [=](float py) {
+                  RowPlan plan;
+                  const float outer = RoundedHalf(py - cy, hx, hy, radius, g);
+                  const float inner = RoundedHalf(py - cy, hx, hy, radius, -g);
+                  plan.outerFrom = cx - outer;
+                  plan.outerTo = cx + outer;
+                  if (inner > 0) plan.innerFrom = cx - inner, plan.innerTo = cx + inner, plan.innerFull = true;
+                  return plan;
+              });
 }
 
 void Painter::StrokeRoundedRect(Rect rect, float radius, float width, const Paint& paint) {
     if (rect.width <= 0 || rect.height <= 0 || width <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
     const float hw = width * 0.5f;
-    // Inside the stroke the distance is the larger of the two straight-edge
-    // distances, so the surely empty part of each row is a plain span.
-    const float gap = hw + feather_ + 1.0f;
+    const float g = feather_ * 0.5f + 0.01f;
     const float cx = rect.x + rect.width * 0.5f, cy = rect.y + rect.height * 0.5f;
     const float hx = rect.width * 0.5f, hy = rect.height * 0.5f;
     FillBySdf(rect.x - hw - 1, rect.y - hw - 1, rect.x + rect.width + hw + 1, rect.y + rect.height + hw + 1, paint,
               [rect, radius, hw](float x, float y) { return std::fabs(RoundedRectSdf(x, y, rect, radius)) - hw; },
-              [=](float py) -> std::pair<float, float> {
-                  const float dy = std::fabs(py - cy);
-                  if (dy > hy - gap) return {1.0f, 0.0f};
-                  const float qy = dy - (hy - radius);
-                  // Along the straight sides, or in the rows of the rounded corners.
-                  const float reach = radius - gap;
-                  const float half = qy <= 0 ? hx - gap : hx - radius + std::sqrt(std::max(0.0f, reach * reach - qy * qy));
-                  if (half <= 0) return {1.0f, 0.0f};
-                  return {cx - half, cx + half};
+              [=](float py) {
+                  RowPlan plan;
+                  const float outer = RoundedHalf(py - cy, hx, hy, radius, hw + g);
+                  const float inner = RoundedHalf(py - cy, hx, hy, radius, -hw - g);
+                  plan.outerFrom = cx - outer;
+                  plan.outerTo = cx + outer;
+                  if (inner > 0) plan.innerFrom = cx - inner, plan.innerTo = cx + inner;
+                  return plan;
               });
 }
 
