@@ -638,8 +638,8 @@ void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& 
             const float ndl = std::max(0.0f, (nx * lx + ny * ly + nz * lzn) * inv);
             const float ndh = std::max(0.0f, (nx * hx + ny * hy + nz * hz) * inv);
             const float light = shading.ambient + shading.diffuse * ndl;
-            const float spec = shading.specular * (integerShine ? PowInt(ndh, shine) : std::pow(ndh, shading.shininess));
-            const Color col{base.r * light + spec, base.g * light + spec, base.b * light + spec, base.a};
+            const float glint = shading.specular * (integerShine ? PowInt(ndh, shine) : std::pow(ndh, shading.shininess));
+            const Color col{base.r * light + glint, base.g * light + glint, base.b * light + glint, base.a};
             BlendPixel(row[x], col, cov);
         }
     }

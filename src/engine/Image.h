@@ -40,7 +40,8 @@ struct GradientStop {
 /// baked into a lookup table on construction, so sampling is cheap per pixel.
 class Paint {
 public:
-    Paint(Color solid = Color::White());  // NOLINT: a colour is the common case
+    /// Implicit on purpose: most shapes are filled with a plain colour.
+    Paint(Color solid = Color::White());
     static Paint Linear(Vector2 from, Vector2 to, std::vector<GradientStop> stops);
     static Paint Radial(Vector2 centre, float radius, std::vector<GradientStop> stops);
 
