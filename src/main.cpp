@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     app.add_option("--size", [&o](const CLI::results_t& r) {
            return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
        }, "Headless output size in pixels, WIDTHxHEIGHT (default 1080x1920)");
+    app.add_option("--record", o.record, "Write every input with its frame and the seed to FILE");
+    app.add_option("--replay", o.replay, "Play a recording back on the simulated clock")->excludes("--record");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

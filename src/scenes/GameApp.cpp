@@ -1,5 +1,6 @@
 #include "scenes/GameApp.h"
 
+#include "app/UserData.h"
 #include "engine/AudioSystem.h"
 #include "engine/Display.h"
 #include "engine/Files.h"
@@ -16,8 +17,10 @@
 #include "platform/SdkHost.h"
 #include "services/SecurePrefs.h"
 #include "services/ServiceModules.h"
+#include "scenes/InputRecording.h"
 #include "scenes/Scenes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -43,6 +46,16 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Boot(std::string* error) {
+    if (!options_.replay.empty()) {
+        auto replay = InputReplay::Load(options_.replay, error);
+        if (!replay) return false;
+        replay_ = std::make_unique<InputReplay>(std::move(*replay));
+        // The recording decides everything that shapes the run.
+        options_.seed = static_cast<int64_t>(replay_->header().seed);
+        options_.level = replay_->header().level;
+        options_.width = replay_->header().width;
+        options_.height = replay_->header().height;
+    }
     if (!options_.dataDir.empty()) Engine::Paths::SetPersistentDataDirectory(options_.dataDir);
     Engine::KeyValueStore::Reload();
 
@@ -64,7 +77,7 @@ bool GameApp::Boot(std::string* error) {
     }
 
     std::unique_ptr<Engine::Clock> clock;
-    if (options_.headless)
+    if (options_.headless || replay_)
         clock = std::make_unique<Engine::SimulatedClock>();
     else
         clock = std::make_unique<Engine::RealClock>();
@@ -75,6 +88,7 @@ bool GameApp::Boot(std::string* error) {
     inputOptions.pumpSdlEvents = !options_.headless;
     auto& input = runtime_->AddSystem<Engine::InputSystem>(inputOptions);
     input.SetWindow(display_->window());
+    if (replay_) input.SetLiveInputEnabled(false);
     // Screen UI reads this frame's input, so it comes right after; adding it
     // later from a canvas waking inside another system's phase is unsafe.
     runtime_->AddSystem<Engine::UI::EventSystem>();
@@ -88,17 +102,31 @@ bool GameApp::Boot(std::string* error) {
     Oriel::ServiceModules::Register();
     Platform::SdkHost::Default().Start();
 
+    if (!options_.record.empty()) {
+        // The level the run will play, so a replay does not depend on the
+        // progress saved where it is played back.
+        int64_t level = options_.level > 0 ? options_.level : std::max<int64_t>(1, UserData::GetUserCurrentLevel("main"));
+        RecordingHeader header{seed_, level, display_->pixelWidth(), display_->pixelHeight()};
+        recorder_ = std::make_unique<InputRecorder>(options_.record, header, input);
+    }
+
     Scenes::Register(*runtime_, options_);
     Scenes::BuildApplicationScene(*runtime_, options_);
     return true;
 }
 
-void GameApp::Step() { runtime_->Step(); }
+void GameApp::Step() {
+    if (replay_) {
+        if (auto* input = Engine::InputSystem::Current()) replay_->InjectFrame(Engine::Time::frameCount() + 1, *input);
+    }
+    runtime_->Step();
+}
 
 int GameApp::Run() {
     while (!Engine::Input::quitRequested() && !runtime_->QuitRequested()) {
         Step();
         if (options_.frames > 0 && Engine::Time::frameCount() >= options_.frames) break;
+        if (replay_ && replay_->Finished(Engine::Time::frameCount())) break;
     }
     Shutdown();
     return 0;
@@ -107,6 +135,7 @@ int GameApp::Run() {
 void GameApp::Shutdown() {
     if (shutDown_ || !runtime_) return;
     shutDown_ = true;
+    if (recorder_) recorder_->Finish(Engine::Time::frameCount());
     runtime_->SetApplicationFocus(false);
     if (!options_.screenshot.empty() && renderer_) {
         if (renderer_->SaveScreenshot(options_.screenshot)) Engine::Log::Infof("Screenshot written to {}", options_.screenshot);

@@ -13,6 +13,11 @@ class Runtime;
 }  // namespace Engine
 
 namespace Mintfall {
+class InputRecorder;
+class InputReplay;
+}  // namespace Mintfall
+
+namespace Mintfall {
 
 /// How the game was asked to run (the command line, or a test harness).
 struct LaunchOptions {
@@ -30,6 +35,10 @@ struct LaunchOptions {
     std::string dumpState;
     /// Level to play; it is stored as the player's current level first (0 = as saved).
     int64_t level = 0;
+    /// Writes every input with its frame (and the seed) to this file.
+    std::string record;
+    /// Plays a recording back on the simulated clock instead of live input.
+    std::string replay;
 };
 
 /// The running game: engine, services, scenes and the frame loop. The
@@ -71,6 +80,8 @@ private:
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<Engine::Display> display_;
     Engine::Renderer* renderer_ = nullptr;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<InputReplay> replay_;
     bool shutDown_ = false;
 };
 
