@@ -1,0 +1,21 @@
+#include "core/CollectCamera.h"
+
+#include "core/CameraController.h"
+#include "engine/Camera.h"
+
+namespace Mintfall {
+
+using namespace Engine;
+
+void CollectCamera::Start() {
+    if (!targetCamera) targetCamera = GetComponent<Camera>();
+    LateUpdate();
+}
+
+void CollectCamera::LateUpdate() {
+    auto* controller = CameraController::Instance();
+    const Camera* main = controller ? controller->Camera() : nullptr;
+    if (Camera* own = targetCamera.get(); own && main) own->orthographicSize = main->orthographicSize;
+}
+
+}  // namespace Mintfall
