@@ -1,0 +1,52 @@
+#include "ui/CheatPopupUIController.h"
+
+#include "engine/GameObject.h"
+#include "engine/Tweens.h"
+#include "services/ui/ButtonEx.h"
+#include "ui/OverlayUI.h"
+#include "ui/UIActions.h"
+
+namespace Mintfall::UI {
+
+using namespace Engine;
+
+void CheatPopupUIController::Start() {
+    if (auto* b = buttonClose.get()) closeClick = b->onClick.Add([this] { ButtonClose_OnClick(); });
+}
+
+void CheatPopupUIController::OnDestroy() {
+    if (auto* b = buttonClose.get()) b->onClick.Remove(closeClick);
+    if (auto* p = popup.get()) Tweens::Kill(*p);
+    SceneSingleton::OnDestroy();
+}
+
+void CheatPopupUIController::Show() {
+    if (isShowing) return;
+    isShowing = true;
+    if (auto* o = overlay.get()) o->Show(0.15f);
+    Transform* p = popup.get();
+    if (!p) return;
+    Tweens::Kill(*p);
+    auto starting = UIActions::SetActive(p->gameObject(), true);
+    auto closeOff = UIActions::SetInteractable(buttonClose.get(), false);
+    UIActions::ScaleFromTo(*p, 0, 1, 0.25f, Ease::OutBack, 2)
+        .OnStart([starting, closeOff] {
+            starting();
+            closeOff();
+        })
+        .OnComplete(UIActions::SetInteractable(buttonClose.get(), true));
+}
+
+void CheatPopupUIController::Hide() {
+    if (!isShowing) return;
+    isShowing = false;
+    if (auto* o = overlay.get()) o->Hide(0.15f);
+    Transform* p = popup.get();
+    if (!p) return;
+    Tweens::Kill(*p);
+    UIActions::ScaleFromTo(*p, 1, 0, 0.25f, Ease::InBack, 2)
+        .OnStart(UIActions::SetInteractable(buttonClose.get(), false))
+        .OnComplete(UIActions::SetActive(p->gameObject(), false));
+}
+
+}  // namespace Mintfall::UI

@@ -1,0 +1,89 @@
+#include "ui/ReviveUIController.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "services/ui/ButtonEx.h"
+#include "ui/OverlayUI.h"
+#include "ui/UIActions.h"
+#include "util/TweenExtension.h"
+
+namespace Mintfall::UI {
+
+using namespace Engine;
+
+void ReviveUIController::Awake() {
+    SceneSingleton::Awake();
+    if (auto* c = canvas.get()) c->gameObject().SetActive(false);
+}
+
+void ReviveUIController::Start() {
+    if (auto* b = buttonRevive.get()) reviveClick = b->onClick.Add([this] { Revive(); });
+    if (auto* b = buttonClose.get()) closeClick = b->onClick.Add([this] { Retry(); });
+}
+
+void ReviveUIController::OnDestroy() {
+    if (auto* b = buttonRevive.get()) b->onClick.Remove(reviveClick);
+    if (auto* b = buttonClose.get()) b->onClick.Remove(closeClick);
+    if (auto* p = rectPopup.get()) Tweens::Kill(p->transform());
+    SceneSingleton::OnDestroy();
+}
+
+void ReviveUIController::Show() {
+    if (isShowing) return;
+    isShowing = true;
+    isHiding = false;
+    if (auto* c = canvas.get()) c->gameObject().SetActive(true);
+    if (auto* o = overlayUI.get()) o->gameObject().SetActive(true);
+    if (auto* b = buttonRevive.get()) b->interactable = false;
+    if (auto* b = buttonClose.get()) b->interactable = true;
+    if (auto* o = overlayUI.get()) o->Show(0.15f);
+    if (auto* p = rectPopup.get())
+        TweenExtension::ScaleIn(p->transform(), 0.25f, 0).OnComplete(UIActions::SetInteractable(buttonRevive.get(), true));
+}
+
+void ReviveUIController::Hide(std::function<void()> onComplete) {
+    isHiding = true;
+    if (auto* o = overlayUI.get()) o->Hide(0.15f);
+    if (auto* b = buttonRevive.get()) b->interactable = false;
+    auto finish = [this, alive = Ref<ReviveUIController>(this), onComplete = std::move(onComplete)] {
+        if (!alive) return;
+        if (auto* c = canvas.get()) c->gameObject().SetActive(false);
+        isShowing = false;
+        isHiding = false;
+        if (onComplete) onComplete();
+    };
+    if (auto* p = rectPopup.get())
+        TweenExtension::ScaleOut(p->transform(), 0.25f).OnComplete(std::move(finish));
+    else
+        finish();
+}
+
+void ReviveUIController::Revive() {
+    if (!showRewardedAd) {
+        Log::Warning("UI: no rewarded advertisement bound to the revive popup");
+        return;
+    }
+    Ref<ReviveUIController> self(this);
+    showRewardedAd(RewardedPlacement, [self] {
+        if (auto* me = self.get()) me->OnReviveRewarded();
+    });
+}
+
+void ReviveUIController::OnReviveRewarded() {
+    // A reward reported twice, or after the popup was closed, must not
+    // revive twice: each revive drops groups back onto the board.
+    if (!isShowing || isHiding) return;
+    Hide([this] { UIActions::Run(reviveAction, "Revive"); });
+}
+
+void ReviveUIController::Retry() {
+    if (auto* b = buttonRevive.get()) b->interactable = false;
+    // Both buttons go off: a double tap on close must not load the level twice.
+    if (auto* b = buttonClose.get()) b->interactable = false;
+    UIActions::Run(retryAction, "Retry");
+}
+
+}  // namespace Mintfall::UI
