@@ -178,9 +178,13 @@ Oriel::AnalyticsReward UserData::GetAccumulatedRewards(const std::string& reward
     return {rewardName, GetAccumulatedProducts()};
 }
 
+std::optional<UserData::RunningLevel> UserData::GetRunningLevel() {
+    if (S().runningLevel) return S().runningLevel();
+    return std::nullopt;
+}
+
 nlohmann::json UserData::GetMissionDataAsAdditionalData() {
-    std::optional<RunningLevel> running;
-    if (S().runningLevel) running = S().runningLevel();
+    std::optional<RunningLevel> running = GetRunningLevel();
     RunningLevel mission;
     if (running) {
         mission = *running;

@@ -77,6 +77,8 @@ public:
     /// Lets the puzzle scene's controller report the running level; an empty
     /// source (the default) means no level is running.
     static void SetRunningLevelSource(RunningLevelSource source);
+    /// The running level as its source reports it; nothing outside a level.
+    static std::optional<RunningLevel> GetRunningLevel();
 
     /// Drops the booster cache so the next Initialize reloads it.
     static void Clear();

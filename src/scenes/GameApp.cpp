@@ -1,6 +1,7 @@
 #include "scenes/GameApp.h"
 
 #include "app/UserData.h"
+#include "core/Layers.h"
 #include "engine/AudioSystem.h"
 #include "engine/Display.h"
 #include "engine/Files.h"
@@ -13,8 +14,10 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "platform/AdMediation.h"
 #include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
+#include "services/Level.h"
 #include "services/SecurePrefs.h"
 #include "services/ServiceModules.h"
 #include "scenes/InputRecording.h"
@@ -98,9 +101,21 @@ bool GameApp::Boot(std::string* error) {
     Scenes::AddEngineSystems(*runtime_);
     renderer_ = &runtime_->AddSystem<Engine::Renderer>(*display_);
 
+    Layers::Register();
     Platform::NativeDialog::SetHeadless(options_.headless);
     Oriel::ServiceModules::Register();
     Platform::SdkHost::Default().Start();
+    // The mediation SDK starts beside the host; the preloader waits for both.
+    Platform::AdMediation::Initialize();
+    if (options_.level > 0) {
+        // The preloader selects the stored current level, so storing it is enough.
+        if (Oriel::SecurePrefs::IsInitialized()) {
+            UserData::SetUserCurrentLevel("main", options_.level);
+            Oriel::Level::Select("main", options_.level);
+        } else {
+            Engine::Log::Warningf("Level {} not stored: the store has not started", options_.level);
+        }
+    }
 
     if (!options_.record.empty()) {
         // The level the run will play, so a replay does not depend on the

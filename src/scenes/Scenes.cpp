@@ -1,10 +1,9 @@
 #include "scenes/Scenes.h"
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
 #include "engine/PhysicsWorld2D.h"
 #include "engine/Runtime.h"
 #include "engine/TweenSystem.h"
+#include "scenes/AppScene.h"
 #include "scenes/GameApp.h"
 
 namespace Mintfall::Scenes {
@@ -22,9 +21,7 @@ void Register(Engine::Runtime& runtime, const LaunchOptions&) {
 }
 
 void BuildApplicationScene(Engine::Runtime& runtime, const LaunchOptions&) {
-    auto* cameraObject = Engine::GameObject::Create(runtime.scenes().ApplicationScene(), "App Camera");
-    auto* camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->backgroundColor = Engine::Color::Hex(0x1d2b53);
+    AppScene::Build(runtime.scenes().ApplicationScene());
 }
 
 }  // namespace Mintfall::Scenes
