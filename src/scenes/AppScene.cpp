@@ -79,11 +79,12 @@ UI::Text* AddText(UI::RectTransform& rect, const std::string& text, int size, Co
 
 // Pictures of the loading screen, painted once per process.
 
-/// The backdrop's gradient; it is stretched to any screen, so it holds
-/// nothing that must stay round.
+/// The backdrop: a gradient with light falling on the emblem. It is
+/// stretched to any screen, which only makes the soft light a little oval,
+/// and it is one opaque copy per frame.
 std::shared_ptr<const Engine::Image> Backdrop() {
     static const auto image = [] {
-        constexpr int W = 64, H = 480;
+        constexpr int W = 180, H = 320;
         auto img = std::make_shared<Engine::Image>(W, H);
         Painter p(*img);
         p.FillRoundedRect({0, 0, W, H}, 0,
@@ -92,20 +93,11 @@ std::shared_ptr<const Engine::Image> Backdrop() {
                                          {0.5f, Color::Hex(0x1A9B74)},
                                          {0.8f, Color::Hex(0x0F6650)},
                                          {1, Color::Hex(0x093E31)}}));
-        return img;
-    }();
-    return image;
-}
-
-/// Light falling on the emblem.
-std::shared_ptr<const Engine::Image> Glow() {
-    static const auto image = [] {
-        constexpr int S = 256;
-        auto img = std::make_shared<Engine::Image>(S, S);
-        Painter p(*img);
-        p.FillCircle({S * 0.5f, S * 0.5f}, S * 0.5f,
-                     Paint::Radial({S * 0.5f, S * 0.5f}, S * 0.5f,
-                                   {{0, Color(1, 1, 0.85f, 0.45f)}, {0.35f, Color(1, 1, 0.85f, 0.2f)}, {1, Color(1, 1, 0.85f, 0)}}));
+        // Centred on the emblem: 280 canvas units above the middle of 1920.
+        const Vector2 c{W * 0.5f, H * (0.5f - 280.0f / 1920.0f)};
+        const float r = W * 0.52f;
+        p.FillCircle(c, r, Paint::Radial(c, r, {{0, Color(1, 1, 0.85f, 0.45f)}, {0.35f, Color(1, 1, 0.85f, 0.2f)},
+                                                {1, Color(1, 1, 0.85f, 0)}}));
         return img;
     }();
     return image;
@@ -194,8 +186,6 @@ void BuildLoadingScreen(Transform& canvasRoot, LoadingController& loading) {
         auto* bubble = Rect(s, "Bubble", {spot.x, spot.y}, {spot.x, spot.y}, {0.5f, 0.5f}, {0, 0}, {spot.size, spot.size});
         AddImage(*bubble, Bubble(), Color(1, 1, 1, spot.alpha));
     }
-    auto* glow = Rect(s, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 280}, {1100, 1100});
-    AddImage(*glow, Glow());
     auto* emblem = Rect(s, "Emblem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 280}, {680, 680});
     AddImage(*emblem, GameArt::Get("logo"))->preserveAspect = true;
     Title(s, {0, -170}, 132);

@@ -1,0 +1,90 @@
+#pragma once
+#include "app/UserData.h"
+#include "engine/Files.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Runtime.h"
+#include "platform/AdMediation.h"
+#include "platform/Analytics.h"
+#include "platform/NativeDialog.h"
+#include "platform/SdkHost.h"
+#include "scenes/GameApp.h"
+#include "services/AudioManager.h"
+#include "services/Level.h"
+#include "services/RewardedAdProvider.h"
+#include "services/SecurePrefs.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <locale>
+#include <memory>
+
+namespace TestSupport {
+
+/// Boots the whole game headless in-process on a fresh data directory, as the
+/// executable does, and steps it frame by frame. Process-wide services are
+/// put back to their start-up state around every game, so one test's launch
+/// never leaks into the next.
+class GameHarness : public ::testing::Test {
+protected:
+    void TearDown() override {
+        game.reset();
+        ResetProcess();
+        Engine::Paths::Reset();
+        Engine::KeyValueStore::Reload();
+        std::locale::global(std::locale::classic());
+    }
+
+    /// A small output keeps software rendering cheap; the layout scales to it.
+    Mintfall::LaunchOptions Options() const {
+        Mintfall::LaunchOptions o;
+        o.headless = true;
+        o.seed = 1;
+        o.dataDir = dir.Path();
+        o.width = 270;
+        o.height = 480;
+        return o;
+    }
+
+    Mintfall::GameApp& Boot(Mintfall::LaunchOptions o) {
+        game.reset();
+        ResetProcess();
+        game = std::make_unique<Mintfall::GameApp>(o);
+        std::string error;
+        EXPECT_TRUE(game->Boot(&error)) << error;
+        return *game;
+    }
+    Mintfall::GameApp& Boot() { return Boot(Options()); }
+
+    /// Steps until `done` holds, at most `limit` frames; the frames it took, or -1.
+    int StepUntil(const std::function<bool()>& done, int limit = 1200) {
+        for (int i = 1; i <= limit; ++i) {
+            game->Step();
+            if (done()) return i;
+        }
+        return -1;
+    }
+
+    static bool GameSceneLoaded() {
+        auto* s = Engine::Runtime::Instance().scenes().GetSceneByName("game");
+        return s && s->isLoaded();
+    }
+
+    static void ResetProcess() {
+        Platform::SdkHost::ResetDefault();
+        Platform::AdMediation::Reset();
+        Platform::Analytics::Reset();
+        Platform::NativeDialog::Reset();
+        Oriel::RewardedAdProvider::SetCurrent(nullptr);
+        Oriel::SecurePrefs::Reset();
+        Oriel::Level::ResetState();
+        Oriel::AudioManager::Reset();
+        Mintfall::UserData::Reset();
+    }
+
+    TempDir dir;
+    std::unique_ptr<Mintfall::GameApp> game;
+};
+
+}  // namespace TestSupport

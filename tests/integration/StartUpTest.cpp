@@ -1,0 +1,133 @@
+#include "GameHarness.h"
+
+#include "app/AppController.h"
+#include "app/FadeController.h"
+#include "app/LoadingController.h"
+#include "app/UserData.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/ui/Slider.h"
+#include "platform/AdMediation.h"
+#include "platform/Analytics.h"
+#include "services/Level.h"
+#include "services/SessionManager.h"
+
+#include <gmock/gmock.h>
+
+using Mintfall::AppController;
+using Mintfall::LoadingController;
+using Mintfall::UserData;
+
+namespace {
+
+class StartUpTest : public TestSupport::GameHarness {
+protected:
+    static bool FadeShown() {
+        auto* app = AppController::Instance();
+        return app && app->fade && app->fade->gameObject().activeSelf();
+    }
+    static bool Loading() { return LoadingController::Instance() && LoadingController::Instance()->IsLoading(); }
+};
+
+TEST_F(StartUpTest, AFreshProfileReachesThePuzzleSceneWithLevelOneStoredAndSelected) {
+    Engine::LogCapture log;
+    Boot();
+    ASSERT_GT(StepUntil(GameSceneLoaded), 0);
+
+    EXPECT_EQ(UserData::GetUserCurrentLevel("main"), 1);
+    EXPECT_EQ(Oriel::Level::GetSelected("main"), 1);
+    EXPECT_EQ(Oriel::Level::SelectedType(), "main");
+    ASSERT_NE(AppController::Instance(), nullptr);
+    EXPECT_TRUE(AppController::Instance()->IsAppInitialized());
+    EXPECT_EQ(Platform::Analytics::EventsNamed("game_started").size(), 1u);
+    EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
+    EXPECT_FLOAT_EQ(Engine::Time::fixedDeltaTime(), 1.0f / 60.0f);
+    // The loading screen goes under the black cover, which stays until the level lifts it.
+    EXPECT_GT(StepUntil([] { return !Loading(); }, 20), 0);
+    EXPECT_TRUE(FadeShown());
+
+    // The service modules start in the host's order, before anything else of the game runs.
+    std::vector<std::string> moduleLines;
+    for (const std::string& t : log.Texts())
+        if (t.rfind("[Oriel] ", 0) == 0) moduleLines.push_back(t);
+    EXPECT_THAT(moduleLines, ::testing::ElementsAre("[Oriel] SecurePrefs has been initialized.",
+                                                    "[Oriel] SessionManager has been initialized. SessionCount: 1",
+                                                    "[Oriel] AudioManager has been initialized."));
+}
+
+TEST_F(StartUpTest, WithTheHostAndTheAdSdkReadyAtOnceTheLoadingScreenStillShowsThreeSecondsAndTheFill) {
+    Boot();
+    ASSERT_TRUE(Platform::SdkHost::Default().IsInitialized());
+    ASSERT_TRUE(Platform::AdMediation::IsInitialized());
+
+    const int splash = StepUntil(Loading);
+    ASSERT_GT(splash, 0);
+    EXPECT_GT(splash, 30) << "the splash shows first";
+    EXPECT_FALSE(AppController::Instance()->IsAppInitialized());
+
+    const int toFade = StepUntil(FadeShown);
+    ASSERT_GT(toFade, 0);
+    // 3 s of first phase, one frame for the host's extra answer, 1 s of fill.
+    EXPECT_GE(toFade, 180 + 60);
+    EXPECT_LE(toFade, 180 + 60 + 4);
+    EXPECT_TRUE(AppController::Instance()->IsAppInitialized());
+    EXPECT_FLOAT_EQ(LoadingController::Instance()->loadingProgressBar->value(), 1.0f);
+
+    // The fade takes 1/6 s; the puzzle scene loads the frame after it is black.
+    const int toScene = StepUntil(GameSceneLoaded);
+    EXPECT_GE(toScene, 10);
+    EXPECT_LE(toScene, 13);
+}
+
+TEST_F(StartUpTest, AnAdSdkThatNeverReportsReadyIsWaitedForTenSecondsThenTheGameStartsAnyway) {
+    Boot();
+    Platform::AdMediation::Reset();
+    ASSERT_GT(StepUntil(Loading), 0);
+    const int toFade = StepUntil(FadeShown);
+    ASSERT_GT(toFade, 0);
+    // 10 s counted from the loading screen's first frame, then 1 s of fill.
+    EXPECT_GE(toFade, 600 + 60 - 2);
+    EXPECT_LE(toFade, 600 + 60 + 4);
+    EXPECT_TRUE(AppController::Instance()->IsAppInitialized());
+    EXPECT_GT(StepUntil(GameSceneLoaded), 0);
+}
+
+TEST_F(StartUpTest, TheLevelOptionIsStoredAndSelectedForThePreloader) {
+    auto o = Options();
+    o.level = 7;
+    Boot(o);
+    EXPECT_EQ(UserData::GetUserCurrentLevel("main"), 7);
+    ASSERT_GT(StepUntil(GameSceneLoaded), 0);
+    EXPECT_EQ(UserData::GetUserCurrentLevel("main"), 7);
+    EXPECT_EQ(Oriel::Level::GetSelected("main"), 7);
+}
+
+TEST_F(StartUpTest, AFrameLimitedRunSavesAtExitAndTheNextStartReadsTheSave) {
+    auto o = Options();
+    o.frames = 400;
+    Boot(o);
+    EXPECT_EQ(game->Run(), 0);
+    EXPECT_TRUE(Engine::Files::Exists(dir.File("save.dat")));
+    EXPECT_TRUE(Engine::Files::Exists(dir.File("backup.dat")));
+
+    Engine::LogCapture log;
+    Boot(Options());
+    EXPECT_EQ(Oriel::SessionManager::SessionCount(), 2);
+    EXPECT_TRUE(log.Contains("[Oriel] SessionManager has been initialized. SessionCount: 2"));
+    EXPECT_EQ(UserData::GetUserCurrentLevel("main"), 1) << "the first run's progress was read back";
+}
+
+TEST_F(StartUpTest, ClosingTheGameDeliversTheFocusLossSoTheStoreSaves) {
+    Boot();
+    ASSERT_GT(StepUntil(GameSceneLoaded), 0);
+    UserData::SetUserCurrentLevel("main", 12);
+    game->runtime().RequestQuit();
+    EXPECT_EQ(game->Run(), 0);
+
+    Boot(Options());
+    EXPECT_EQ(UserData::GetUserCurrentLevel("main"), 12);
+}
+
+}  // namespace
