@@ -2,6 +2,7 @@
 
 #include "core/CameraController.h"
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
 
 namespace Mintfall {
 
