@@ -5,6 +5,7 @@
 #include "engine/TweenSystem.h"
 #include "scenes/AppScene.h"
 #include "scenes/GameApp.h"
+#include "scenes/PuzzleScene.h"
 
 namespace Mintfall::Scenes {
 
@@ -16,8 +17,8 @@ void AddEngineSystems(Engine::Runtime& runtime) {
 }
 
 void Register(Engine::Runtime& runtime, const LaunchOptions&) {
-    // The puzzle scene is empty until the board exists.
-    runtime.scenes().RegisterBuilder("game", [](Engine::Scene&) {});
+    runtime.scenes().RegisterBuilder("game", [](Engine::Scene& scene) { PuzzleScene::Build(scene); });
+    GameApp::AddStateSection("board", [](nlohmann::json& out) { PuzzleScene::WriteState(out); });
 }
 
 void BuildApplicationScene(Engine::Runtime& runtime, const LaunchOptions&) {

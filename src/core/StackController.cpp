@@ -1,0 +1,639 @@
+#include "core/StackController.h"
+
+#include "boosters/MoveRecorderController.h"
+#include "core/Coin.h"
+#include "core/GameController.h"
+#include "core/Layers.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/Tweens.h"
+#include "engine/WorldRenderer.h"
+#include "feedback/SoundController.h"
+#include "util/Utils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Mintfall {
+
+namespace {
+
+void SetLocalX(Engine::Transform* t, float x) {
+    if (!t) return;
+    Engine::Vector3 p = t->localPosition();
+    p.x = x;
+    t->SetLocalPosition(p);
+}
+
+void Erase(std::vector<Coin*>& list, Coin* coin) {
+    auto it = std::find(list.begin(), list.end(), coin);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+void StackController::Awake() { SceneSingleton::Awake(); }
+
+void StackController::Start() {
+    stackMaxCount = BaseStackMaxCount;
+    targetStackMaxCount = MatchCount;
+    defaultStackPosition = transform().position();
+}
+
+float StackController::SlotX(int i) const {
+    float x = startX + offsetX + static_cast<float>(i) * StackSpacing;
+    if (i >= stackMaxCount) x += offsetOutsideTrayX;
+    return x;
+}
+
+bool StackController::GameEnded() const {
+    GameController* gc = GameController::Instance();
+    return gc && (gc->IsTriggerWin() || gc->IsTriggerLose());
+}
+
+// Level start ---------------------------------------------------------------
+
+void StackController::HandleCoinDataIntoArray() {
+    matchTrayColor.clear();
+    for (int c = 0; c < PlayableColorCount; ++c) {
+        const int eights = Coin::GetCount(static_cast<ColorType>(c)) / MatchCount;
+        for (int i = 0; i < eights; ++i) matchTrayColor.push_back(static_cast<ColorType>(c));
+    }
+}
+
+void StackController::InitMatchBase() {
+    currentMatchTray = matchBaseMesh;
+    SetLocalX(matchBaseMesh, 0);
+    SetLocalX(matchBaseMeshNext, 5);
+    SetTrayParticles(true, false);
+    SetTrayParticles(false, false);
+    RandomizeMatchBaseMaterial();
+    RandomizeMatchBaseNextMaterial();
+    currentTrayColor = trayColorMain;
+    nextTrayColor = trayColorNext;
+}
+
+void StackController::RandomizeMatchBaseMaterial() { GiveTrayColor(true); }
+void StackController::RandomizeMatchBaseNextMaterial() { GiveTrayColor(false); }
+
+ColorType StackController::GetNextMatchBaseColor() {
+    GameController* gc = GameController::Instance();
+    if (!gc || gc->ColorsReachedEightQueue.empty()) return ColorType::Any;
+    ColorType c = gc->ColorsReachedEightQueue.front();
+    gc->ColorsReachedEightQueue.erase(gc->ColorsReachedEightQueue.begin());
+    return c;
+}
+
+void StackController::GiveTrayColor(bool trayA) {
+    GameController* gc = GameController::Instance();
+    // An empty queue with eights still counted would be a level fault; the
+    // tray is hidden then too rather than painted with no colour.
+    if (!gc || matchTrayColor.empty() || gc->ColorsReachedEightQueue.empty()) {
+        if (auto* t = currentMatchTray) t->gameObject().SetActive(false);
+        return;
+    }
+    const ColorType c = GetNextMatchBaseColor();
+    const auto index = static_cast<size_t>(c);
+    (trayA ? trayColorMain : trayColorNext) = c;
+    auto* back = (trayA ? matchBaseSpriteRenderer : matchBaseSpriteRendererNext).get();
+    auto* front = (trayA ? matchBaseSpriteRendererFront : matchBaseSpriteRendererFrontNext).get();
+    if (back && index < traySprite.size()) back->sprite = traySprite[index];
+    if (front && index < trayFrontSprite.size()) front->sprite = trayFrontSprite[index];
+    auto it = std::find(matchTrayColor.begin(), matchTrayColor.end(), c);
+    if (it != matchTrayColor.end()) matchTrayColor.erase(it);
+    if (auto* effect = (trayA ? particleTrayMain : particleTrayMainNext).get()) {
+        auto systems = effect->GetComponentsInChildren<Engine::ParticleSystem>(true);
+        for (size_t i = 1; i < systems.size(); ++i)
+            if (index < particleColor.size()) systems[i]->startColor = particleColor[index];
+    }
+}
+
+void StackController::SetTrayParticles(bool trayA, bool on) {
+    Engine::GameObject* effect = (trayA ? particleTrayMain : particleTrayMainNext).get();
+    if (!effect) return;
+    effect->SetActive(on);
+    if (on)
+        for (auto* ps : effect->GetComponentsInChildren<Engine::ParticleSystem>(true)) ps->Play();
+}
+
+// Coins ---------------------------------------------------------------------
+
+void StackController::AddCoin(Coin* coin, bool) {
+    if (!coin) return;
+    if (coin->Color() == currentTrayColor && static_cast<int>(targetStack.size()) < targetStackMaxCount && !IsMatching) {
+        targetStack.push_back(coin);
+        coin->SetIsToBeCollected(true);
+        coin->transform().SetParent(currentMatchTray ? currentMatchTray : &transform(), true);
+        return;
+    }
+    int k = -1;
+    for (int i = 0; i < StackCount(); ++i)
+        if (stack[static_cast<size_t>(i)]->Color() == coin->Color() && !stack[static_cast<size_t>(i)]->IsMatching()) k = i;
+    if (k >= 0)
+        stack.insert(stack.begin() + k + 1, coin);
+    else if (const int fakes = GetFakeCoinsCount(); fakes > 0)
+        stack.insert(stack.begin() + (StackCount() - fakes), coin);
+    else
+        stack.push_back(coin);
+    coin->SetIsToBeCollected(true);
+    coin->transform().SetParent(&transform(), true);
+}
+
+void StackController::AddFakeCoin(Coin* coin, bool) {
+    if (!coin) return;
+    if (StackCount() >= stackMaxCount)
+        if (GameController* gc = GameController::Instance()) gc->TriggerLose();
+    stack.push_back(coin);
+    coin->SetIsToBeCollected(true);
+    coin->transform().SetParent(&transform(), true);
+}
+
+void StackController::RemoveFakeCoin() {
+    for (int i = StackCount() - 1; i >= 0; --i) {
+        Coin* coin = stack[static_cast<size_t>(i)];
+        if (coin->Color() != ColorType::Fake) continue;
+        stack.erase(stack.begin() + i);
+        targetXDict.erase(coin);
+        if (MoveRecorderController* recorder = MoveRecorderController::Instance())
+            recorder->CheckIfShouldRemoveFakeCoinFromRecording(&coin->gameObject());
+        // Thrown out of the tray; the fake coin obstacle brings its own exit.
+        coin->RemoveAnimation();
+        return;
+    }
+}
+
+void StackController::RemoveCoin(Coin* coin) {
+    if (!coin) return;
+    if (std::find(stack.begin(), stack.end(), coin) != stack.end())
+        Erase(stack, coin);
+    else if (std::find(targetStack.begin(), targetStack.end(), coin) != targetStack.end())
+        Erase(targetStack, coin);
+    else
+        return;
+    targetXDict.erase(coin);
+    coin->SetIsToBeCollected(false);
+}
+
+void StackController::OnCoinDestroyed(Coin* coin) {
+    Erase(stack, coin);
+    Erase(targetStack, coin);
+    targetXDict.erase(coin);
+}
+
+void StackController::OnCoinLanded(Coin* coin) {
+    checkMatchRequest = true;
+    if (SoundController* sound = SoundController::Instance()) sound->PlayCoinTray();
+    targetXDict.erase(coin);
+}
+
+void StackController::Rearrange() {
+    const Engine::Vector3 base = stackBase ? stackBase->position() : transform().position();
+    const Engine::Vector3 matchAt = matchBase ? matchBase->position() : transform().position();
+    Engine::Ref<StackController> self(this);
+    float a = 0, d = 0;
+    for (int i = 0; i < StackCount(); ++i) {
+        Coin* coin = stack[static_cast<size_t>(i)];
+        if (!coin || coin->IsMatching()) continue;
+        const float tx = SlotX(i);
+        auto known = targetXDict.find(coin);
+        const float current = known != targetXDict.end() ? known->second : coin->transform().position().x;
+        if (std::fabs(tx - current) <= 0.005f && !coin->IsToBeCollected()) continue;
+        targetXDict.erase(coin);
+        Engine::Ref<Coin> ref(coin);
+        auto landed = [self, ref] {
+            if (self && ref) self->OnCoinLanded(ref.get());
+        };
+        if (coin->IsToBeCollected()) {
+            coin->SetIsToBeCollected(false);
+            Engine::Tweens::Rotate(coin->transform(), Engine::Vector3{0, 90, 0}, a + 0.4f);
+            Engine::Tweens::BlendableLocalMoveBy(coin->transform(), {0, 0, 2}, 0.25f);
+            coin->Jump(0, {tx, base.y, base.z}, 5, a + 0.4f, landed);
+            a += 0.1f;
+        } else {
+            coin->Jump(d, {tx, base.y, base.z}, 0.75f, 0.4f, landed);
+            d += 0.45f / static_cast<float>(StackCount());
+        }
+        targetXDict[coin] = tx;
+    }
+    float b = 0;
+    for (int i = 0; i < static_cast<int>(targetStack.size()); ++i) {
+        Coin* coin = targetStack[static_cast<size_t>(i)];
+        if (!coin || !coin->IsToBeCollected()) continue;
+        coin->SetIsToBeCollected(false);
+        Engine::Ref<Coin> ref(coin);
+        Engine::Tweens::Rotate(coin->transform(), Engine::Vector3{0, 90, 0}, b + 0.4f);
+        Engine::Tweens::BlendableLocalMoveBy(coin->transform(), {0, 0, 2}, 0.25f);
+        coin->Jump(0, {TargetSlotX(i), matchAt.y, matchAt.z}, 5, b + 0.4f, [self, ref] {
+            if (self && ref) self->OnCoinLanded(ref.get());
+        });
+        b += 0.1f;
+    }
+}
+
+void StackController::TriggerLoseCondition() {
+    if (StackCount() >= stackMaxCount && !IsMatching && !HasPossibleMatches())
+        if (GameController* gc = GameController::Instance()) gc->TriggerLose();
+}
+
+// Queries -------------------------------------------------------------------
+
+bool StackController::HasMoveInProgress() const {
+    for (Coin* c : stack)
+        if (c->IsAnimating()) return true;
+    return HasMoveInProgressTargetStack();
+}
+
+bool StackController::HasMoveInProgressTargetStack() const {
+    for (Coin* c : targetStack)
+        if (c->IsAnimating()) return true;
+    return false;
+}
+
+bool StackController::HasPossibleMatches() const {
+    int count = 0;
+    for (auto it = targetStack.rbegin(); it != targetStack.rend(); ++it) {
+        if ((*it)->Color() == ColorType::Fake) continue;
+        count = (*it)->Color() == currentTrayColor ? count + 1 : 0;
+        if (count >= MatchCount) return true;
+    }
+    return false;
+}
+
+bool StackController::hasPossibleSameColorAfterMatch() const {
+    return std::any_of(stack.begin(), stack.end(), [this](Coin* c) {
+        return c->Color() != ColorType::Fake && c->Color() == nextTrayColor;
+    });
+}
+
+int StackController::GetFakeCoinsCount() const {
+    return static_cast<int>(std::count_if(stack.begin(), stack.end(), [](Coin* c) { return c->Color() == ColorType::Fake; }));
+}
+
+int StackController::GetMatchedCoinsCount() const {
+    int sum = 0;
+    for (int n : matchedColors) sum += n;
+    return sum;
+}
+
+// Matching ------------------------------------------------------------------
+
+void StackController::Update() {
+    const bool ended = GameEnded();
+    if (!checkMatchRequest || HasMoveInProgress() || IsMatching || ended) {
+        checkMatchRequestDelay = 0.05f;
+    } else {
+        checkMatchRequestDelay -= Engine::Time::deltaTime();
+        if (checkMatchRequestDelay <= 0) {
+            checkMatchRequest = false;
+            CheckMatch();
+        }
+    }
+    if (ended) {
+        StopAllTasks();
+        IsMatching = false;
+    }
+}
+
+void StackController::CheckMatch() {
+    IsMatching = true;
+    std::vector<std::vector<Coin*>> saved;
+    std::vector<Coin*> run;
+    ColorType previous = ColorType::Any;
+    for (auto it = targetStack.rbegin(); it != targetStack.rend(); ++it) {
+        Coin* coin = *it;
+        if (coin->Color() == ColorType::Fake) continue;
+        if (coin->Color() != previous && previous != ColorType::Any) {
+            if (run.size() > 7) saved.push_back(run);
+            run.clear();
+        }
+        run.push_back(coin);
+        if (run.size() > 7) {
+            saved.push_back(run);
+            run.clear();
+        }
+        previous = coin->Color();
+    }
+    if (run.size() > 7) saved.push_back(run);
+
+    bool currentMatch = false;
+    for (auto& m : saved) {
+        const bool all = std::all_of(m.begin(), m.end(), [this](Coin* c) { return c->Color() == currentTrayColor; });
+        if (!all) continue;
+        for (Coin* c : m) c->SetIsMatching(true);
+        if (m.size() > 7) currentMatch = true;
+    }
+
+    if (currentMatch && StackCount() <= stackMaxCount) {
+        std::vector<Match> matches;
+        for (auto& m : saved) matches.push_back({{m.begin(), m.end()}});
+        StartTask(CollectMatches(std::move(matches)));
+    } else if (StackCount() < stackMaxCount) {
+        IsMatching = false;
+    } else if (GameController* gc = GameController::Instance()) {
+        gc->TriggerLose();
+    }
+}
+
+Engine::Task StackController::CollectMatches(std::vector<Match> matches) {
+    GameController* gc = GameController::Instance();
+    Engine::Ref<StackController> self(this);
+    std::vector<Engine::Ref<Engine::GameObject>> dummies;
+    expectedLandings_ = 0;
+    landingsDone_ = 0;
+
+    for (Match& match : matches) {
+        co_await Engine::While([this] { return isMatchingHalted; });
+        Coin* first = match.coins.empty() ? nullptr : match.coins.front().get();
+        if (!first || first->Color() != currentTrayColor) continue;
+
+        IsCollectionDisabled = true;
+        SetTrayParticles(true, true);
+        SetTrayParticles(false, true);
+
+        Engine::Vector3 sum{};
+        int alive = 0;
+        for (auto& c : match.coins)
+            if (c) {
+                sum = sum + c->transform().position();
+                ++alive;
+            }
+        Engine::GameObject* dummy = Engine::GameObject::Create("StackDummy", &transform());
+        if (alive > 0) dummy->transform().SetPosition(sum / static_cast<float>(alive));
+        dummies.emplace_back(dummy);
+        for (auto& c : match.coins)
+            if (c) c->transform().SetParent(&dummy->transform(), true);
+
+        MoveRecorderController* recorder = MoveRecorderController::Instance();
+        for (auto& c : match.coins) {
+            if (!c) continue;
+            const auto index = static_cast<size_t>(c->Color());
+            if (index < matchedColors.size()) ++matchedColors[index];
+            if (recorder) recorder->CheckIfShouldRemoveRecording(c.get());
+        }
+        if (GetFakeCoinsCount() > 0) RemoveFakeCoin();
+        IsCollectionDisabled = false;
+        if (SoundController* sound = SoundController::Instance()) sound->PlayCoinMatchTwo();
+
+        co_await Engine::While([this] { return isMatchingHalted; });
+
+        matchTrayOut_ = false;
+        Engine::Transform* trayA = matchBaseMesh;
+        Engine::Transform* trayB = matchBaseMeshNext;
+        const bool aInFront = currentMatchTray == trayA;
+        Engine::Transform* leaving = aInFront ? trayA : trayB;
+        Engine::Transform* arriving = aInFront ? trayB : trayA;
+        std::vector<Engine::Ref<Coin>> coins = match.coins;
+        Engine::Transform* arrivingRef = arriving;
+        Engine::Transform* leavingRef = leaving;
+        auto destroyCoins = [coins] {
+            for (auto& c : coins)
+                if (c) Engine::Destroy(&c->gameObject());
+        };
+        if (leaving) dummy->transform().SetParent(leaving, true);
+        if (arriving) {
+            Engine::Tweens::LocalMoveX(*arriving, 0, 0.3f).SetEase(Engine::Ease::InBack).OnComplete([self, aInFront, arrivingRef, destroyCoins] {
+                if (!self) return;
+                self->SetTrayParticles(!aInFront, false);
+                if (aInFront) {
+                    self->RandomizeMatchBaseMaterial();
+                    self->currentTrayColor = self->trayColorNext;
+                    self->currentMatchTray = arrivingRef;
+                } else {
+                    self->RandomizeMatchBaseNextMaterial();
+                    self->currentTrayColor = self->trayColorMain;
+                    self->currentMatchTray = arrivingRef;
+                    destroyCoins();
+                    self->matchTrayOut_ = true;
+                }
+            });
+        }
+        if (leaving) {
+            Engine::Tweens::LocalMoveX(*leaving, -11, 0.3f).SetEase(Engine::Ease::InBack).OnComplete([self, aInFront, leavingRef, destroyCoins] {
+                if (!self) return;
+                self->SetTrayParticles(aInFront, false);
+                SetLocalX(leavingRef, 5.2f);
+                if (aInFront) {
+                    destroyCoins();
+                    self->matchTrayOut_ = true;
+                }
+            });
+        }
+        if (!leaving || !arriving) {
+            // Without both trays there is nothing to slide; the match still goes.
+            destroyCoins();
+            matchTrayOut_ = true;
+        }
+        TryDisableAdditionalTray({});
+        co_await Engine::Until([this] { return matchTrayOut_; });
+    }
+
+    for (auto& d : dummies)
+        if (d) Engine::Destroy(d.get());
+    co_await Engine::NextFrame();
+
+    std::vector<Coin*> refilled;
+    bool ended = false;
+    bool anyEight = false;
+    for (int c = 0; c <= static_cast<int>(ColorType::Fake); ++c)
+        if (Coin::GetCount(static_cast<ColorType>(c)) > 7) anyEight = true;
+    if (!anyEight) {
+        if (gc) gc->TriggerWin();
+        ended = true;
+    } else if (StackCount() >= stackMaxCount && !hasPossibleSameColorAfterMatch()) {
+        if (gc) gc->TriggerLose();
+        ended = true;
+    }
+    if (!ended) {
+        for (Coin* c : stack) {
+            if (static_cast<int>(refilled.size()) >= MatchCount) break;
+            if (c->Color() == currentTrayColor) refilled.push_back(c);
+        }
+        if (!matches.empty())
+            for (auto& c : matches.front().coins)
+                if (c) Erase(targetStack, c.get());
+        for (Coin* c : refilled) {
+            Erase(stack, c);
+            targetXDict.erase(c);
+            targetStack.push_back(c);
+            c->SetIsToBeCollected(false);
+            c->transform().SetParent(currentMatchTray ? currentMatchTray : &transform(), true);
+        }
+        const Engine::Vector3 matchAt = matchBase ? matchBase->position() : transform().position();
+        for (int i = 0; i < static_cast<int>(targetStack.size()); ++i) {
+            Coin* coin = targetStack[static_cast<size_t>(i)];
+            ++expectedLandings_;
+            coin->Jump(0, {TargetSlotX(i), matchAt.y, matchAt.z}, 2, 0.3f, [self] {
+                if (!self) return;
+                ++self->landingsDone_;
+                if (SoundController* sound = SoundController::Instance()) sound->PlayCoinMatchOne();
+                self->checkMatchRequest = true;
+            });
+        }
+        IsMatching = false;
+    }
+    nextTrayColor = currentMatchTray == matchBaseMesh ? trayColorNext : trayColorMain;
+    co_await Engine::Until([this] { return landingsDone_ >= expectedLandings_; });
+    if (!TryDisableAdditionalTray(refilled)) Rearrange();
+}
+
+// Extra tray ----------------------------------------------------------------
+
+void StackController::UpdateMaxStackCount(bool isAdditionalActive) {
+    stackMaxCount = isAdditionalActive ? BaseStackMaxCount + AdditionalStackMaxCount : BaseStackMaxCount;
+}
+
+void StackController::EnableAdditionalTray(std::function<void()> onAdditionalStackDisabled) {
+    if (IsAdditionalStackEnabled) return;
+    OnAdditionalStackDisabled = std::move(onAdditionalStackDisabled);
+    IsCollectionDisabled = true;
+    IsAdditionalStackEnabled = true;
+    StartTask(EnableAdditionalTrayTask());
+}
+
+Engine::Task StackController::EnableAdditionalTrayTask() {
+    co_await Engine::While([this] { return HasMoveInProgress(); });
+    if (SoundController* sound = SoundController::Instance()) sound->PlayBoosterAddTray();
+    stackMaxCount = BaseStackMaxCount + AdditionalStackMaxCount;
+    IsCollectionDisabled = true;
+    if (auto* o = additionalTrayObject.get()) o->SetActive(true);
+    if (auto* o = mainTrayObject.get()) o->SetActive(false);
+    Engine::SpriteRenderer* mini = additionalMiniRenderer.get();
+    const float localWidth = mini ? mini->size().x : 0;
+    const float worldWidth = mini ? localWidth * std::fabs(mini->transform().lossyScale().x) : 0;
+    offsetX = -0.5f * worldWidth;
+
+    additionalSlideDone_ = false;
+    Engine::Ref<StackController> self(this);
+    Engine::Sequence seq = Engine::Tweens::NewSequence();
+    if (auto* o = additionalTrayObject.get())
+        seq.Insert(0, Engine::Tweens::MoveX(o->transform(), o->transform().position().x + offsetX, 0.2f)
+                          .SetEase(Engine::Ease::OutCubic));
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        seq.Insert(0, Engine::Tweens::MoveX((*it)->transform(), (*it)->transform().position().x + offsetX, 0.2f)
+                          .SetEase(Engine::Ease::OutCubic));
+    if (mini) {
+        SetLocalX(&mini->transform(), -localWidth);
+        seq.Insert(0.2f, Engine::Tweens::LocalMoveX(mini->transform(), 0, 0.2f));
+    } else {
+        seq.AppendInterval(0.2f);
+    }
+    seq.OnComplete([self] {
+        if (self) self->additionalSlideDone_ = true;
+    });
+    co_await Engine::Until([this] { return additionalSlideDone_; });
+    StartTask(InputResetTask());
+}
+
+Engine::Task StackController::InputResetTask() {
+    co_await Engine::While([this] { return IsMatching; });
+    IsCollectionDisabled = false;
+}
+
+void StackController::DisableAdditionalTray() {
+    if (!IsAdditionalStackEnabled || IsAnimatingDisableAdditionalTray) return;
+    IsCollectionDisabled = true;
+    IsAnimatingDisableAdditionalTray = true;
+    StartTask(DisableAdditionalTrayTask());
+}
+
+Engine::Task StackController::DisableAdditionalTrayTask() {
+    Rearrange();
+    co_await Engine::While([this] { return HasMoveInProgress(); });
+    if (OnAdditionalStackAboutToBeDisabled) {
+        std::function<void()> hook = std::move(OnAdditionalStackAboutToBeDisabled);
+        OnAdditionalStackAboutToBeDisabled = nullptr;
+        hook();
+        isMatchingHalted = true;
+    }
+    co_await Engine::While([this] { return isMatchingHalted; });
+    stackMaxCount = BaseStackMaxCount;
+
+    additionalCoinsMoved_ = false;
+    Engine::Ref<StackController> self(this);
+    Engine::SpriteRenderer* mini = additionalMiniRenderer.get();
+    Engine::Sequence seq = Engine::Tweens::NewSequence();
+    if (mini)
+        seq.Insert(0, Engine::Tweens::LocalMoveX(mini->transform(), -mini->size().x, 0.2f));
+    else
+        seq.AppendInterval(0.2f);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        seq.Insert(0.2f, Engine::Tweens::MoveX((*it)->transform(), (*it)->transform().position().x - offsetX, 0.2f)
+                             .SetEase(Engine::Ease::OutCubic));
+    if (auto* o = additionalTrayObject.get())
+        seq.Insert(0.2f, Engine::Tweens::MoveX(o->transform(), o->transform().position().x - offsetX, 0.2f)
+                             .SetEase(Engine::Ease::OutCubic));
+    else
+        seq.AppendInterval(0.2f);
+    seq.OnComplete([self] {
+        if (self) self->additionalCoinsMoved_ = true;
+    });
+    co_await Engine::Until([this] { return additionalCoinsMoved_; });
+
+    offsetX = 0;
+    if (auto* o = additionalTrayObject.get()) o->SetActive(false);
+    if (auto* o = mainTrayObject.get()) o->SetActive(true);
+    IsAdditionalStackEnabled = false;
+    StartTask(InputResetTask());
+    if (OnAdditionalStackDisabled) {
+        std::function<void()> done = std::move(OnAdditionalStackDisabled);
+        OnAdditionalStackDisabled = nullptr;
+        done();
+    }
+    IsAnimatingDisableAdditionalTray = false;
+}
+
+bool StackController::TryDisableAdditionalTray(const std::vector<Coin*>& removedCoins) {
+    if (!IsAdditionalStackEnabled) return false;
+    if (StackCount() <= 16 && StackCount() + static_cast<int>(removedCoins.size()) > 17) {
+        DisableAdditionalTray();
+        return true;
+    }
+    return false;
+}
+
+// Hiding and layers ---------------------------------------------------------
+
+void StackController::HideStack(float duration) {
+    IsCollectionDisabled = true;
+    if (GameController* gc = GameController::Instance()) gc->SetTouchGameplayEnabled(false);
+    Engine::Ref<StackController> self(this);
+    Engine::Tweens::Move(transform(), defaultStackPosition - Engine::Vector3{0, 10, 0}, duration)
+        .SetEase(Engine::Ease::InBack)
+        .OnStart([self] {
+            if (self) self->IsCollectionDisabled = true;
+        });
+}
+
+void StackController::ShowStack() {
+    Engine::Ref<StackController> self(this);
+    Engine::Tweens::Move(transform(), defaultStackPosition, 0.25f).SetEase(Engine::Ease::OutBack).OnComplete([self] {
+        if (!self) return;
+        self->IsCollectionDisabled = false;
+        if (GameController* gc = GameController::Instance()) gc->SetTouchGameplayEnabled(true);
+    });
+}
+
+void StackController::SetStackToTargetLayer(int layer, bool ignoreEmptyStack) {
+    if (stack.empty() && !ignoreEmptyStack) return;
+    for (auto* r : {additionalMainRenderer.get(), static_cast<Engine::WorldRenderer*>(additionalMiniRenderer.get()),
+                    mainRenderer.get()})
+        if (r) r->gameObject().SetLayer(layer);
+    for (Coin* c : stack) Utils::SetLayerRecursively(c->gameObject(), layer);
+}
+
+void StackController::SetMatchStackToTargetLayer(int layer, bool force) {
+    if (targetStack.empty() && !force) return;
+    if (layer == Layers::Default) {
+        for (auto* t : {matchBaseMesh, matchBaseMeshNext})
+            if (t) Utils::SetLayerRecursively(t->gameObject(), layer);
+    } else if (auto* t = currentMatchTray) {
+        Utils::SetLayerRecursively(t->gameObject(), layer);
+    }
+    for (Coin* c : targetStack) Utils::SetLayerRecursively(c->gameObject(), layer);
+}
+
+}  // namespace Mintfall
