@@ -1,5 +1,6 @@
 #include "core/Coin.h"
 
+#include "core/CollectCamera.h"
 #include "core/GameController.h"
 #include "core/Group.h"
 #include "core/Layers.h"
@@ -34,9 +35,12 @@ std::map<ColorType, int32_t>& EnsureCounts() {
     return *Counts();
 }
 
-// Where the collect camera sees from. The collect camera is not part of the
-// scene yet, so a thrown coin has no direction towards it.
-std::optional<Engine::Vector3> CollectCameraPosition() { return std::nullopt; }
+// Where the collect camera sees from, when the scene has one.
+std::optional<Engine::Vector3> CollectCameraPosition() {
+    CollectCamera* collect = CollectCamera::Instance();
+    if (!collect) return std::nullopt;
+    return collect->transform().position();
+}
 
 }  // namespace
 

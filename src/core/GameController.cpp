@@ -21,12 +21,18 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tweens.h"
-#include "engine/ui/EventSystem.h"
 #include "obstacles/ObstacleController.h"
 #include "services/AnalyticsEvents.h"
 #include "services/Level.h"
 #include "services/SecurePrefs.h"
+#include "app/AppController.h"
+#include "app/LoadingController.h"
+#include "core/CameraController.h"
 #include "ui/HighlightOverlayController.h"
+#include "ui/InGameUIController.h"
+#include "ui/InputBlockerUIController.h"
+#include "ui/RetryUIController.h"
+#include "util/InputUtils.h"
 
 #include <algorithm>
 #include <exception>
@@ -59,15 +65,13 @@ std::vector<std::pair<int, int>> GameController::GetNumberPairs(int number) {
     return pairs;
 }
 
-Engine::Camera* GameController::GameCamera() { return Engine::Camera::main(); }
-
-bool GameController::IsPointerOverLayer(int layer) {
-    Engine::UI::EventSystem* events = Engine::UI::EventSystem::current();
-    if (!events) return false;
-    for (const auto& hit : events->RaycastAll(Engine::Input::mousePosition()))
-        if (hit.layer == layer) return true;
-    return false;
+Engine::Camera* GameController::GameCamera() {
+    if (CameraController* cameras = CameraController::Instance())
+        if (Engine::Camera* camera = cameras->Camera()) return camera;
+    return Engine::Camera::main();
 }
+
+bool GameController::IsPointerOverLayer(int layer) { return InputUtils::IsPointerOverLayer(layer); }
 
 const Engine::Prefab* GameController::FindTemplate(const std::string& name) const {
     auto it = groupTemplates.find(name);
@@ -161,6 +165,10 @@ Engine::Task GameController::LevelStart() {
     if (BoosterUIController* bar = BoosterUIController::Instance()) bar->DisableInputBlocker();
     if (BoosterController* boosters = BoosterController::Instance()) boosters->Init();
     if (ObstacleController* obstacles = ObstacleController::Instance()) obstacles->Init();
+    if (InGameUIController* hud = InGameUIController::Instance()) {
+        hud->InitLevelText(CurrentLevel);
+        hud->Initialize();
+    }
     if (HighlightOverlayController* highlight = HighlightOverlayController::Instance()) highlight->HideImmediate();
 
     ColorList.clear();
@@ -217,7 +225,12 @@ Engine::Task GameController::LevelStart() {
     AttemptNum = static_cast<int32_t>(attempt);
     UserData::SetUserLevelAttempt(NormalLevelMode, attempt);
     TrackMissionStart();
+    co_await Engine::While([] {
+        LoadingController* loading = LoadingController::Instance();
+        return loading && loading->IsLoading();
+    });
     onLevelReady.Invoke();
+    if (AppController* app = AppController::Instance()) app->FadeOut({}, 0);
 }
 
 Engine::Task GameController::RepairColors() {
@@ -392,9 +405,7 @@ void GameController::HandleCheckHasGroupCoinsToTap() {
 // End of the attempt ---------------------------------------------------------
 
 void GameController::SetUIInput(bool enabled) {
-    // The screen-wide blocker belongs to the result panels; without them
-    // there is no blocker to raise.
-    (void)enabled;
+    if (UI::InputBlockerUIController* blocker = UI::InputBlockerUIController::Instance()) blocker->SetInputBlocker(!enabled);
 }
 
 void GameController::TriggerLose() {
@@ -419,6 +430,7 @@ Engine::Task GameController::LoseTask() {
 void GameController::Lose() {
     isGameStarted_ = false;
     shownPanel_ = "lose";
+    if (InGameUIController* hud = InGameUIController::Instance()) hud->ShowLose();
     SetUIInput(true);
     if (MoveRecorderController* recorder = MoveRecorderController::Instance()) recorder->ClearRecording();
 }
@@ -443,6 +455,7 @@ Engine::Task GameController::WinTask() {
     Win();
     if (isFakeCoinLeft) co_await Engine::Seconds(1);
     shownPanel_ = "win";
+    if (InGameUIController* hud = InGameUIController::Instance()) hud->ShowWin();
     onLevelComplete.Invoke();
 }
 
@@ -450,6 +463,7 @@ void GameController::Win() {
     isGameStarted_ = false;
     SetUIInput(true);
     HandleCheckFakeCoinLeftOnTray();
+    if (RetryUIController* retry = RetryUIController::Instance()) retry->Hide();
 }
 
 void GameController::HandleCheckFakeCoinLeftOnTray() {
@@ -544,8 +558,10 @@ void GameController::NextLevel() {
     ReloadPuzzleScene();
 }
 
-void GameController::ReloadPuzzleScene() {
-    // Under the loading screen once it exists; the steps are the same.
+namespace {
+
+// Stops every tween at its end, unloads the puzzle scene and loads it anew.
+void ReloadGameScene() {
     Engine::Tweens::KillAll(true);
     Engine::Runtime* rt = &Engine::Runtime::Instance();
     std::shared_ptr<Engine::AsyncOperation> unload = rt->scenes().UnloadSceneAsync("game");
@@ -553,6 +569,23 @@ void GameController::ReloadPuzzleScene() {
         rt->scenes().ReleaseUnusedAssets();
         rt->scenes().LoadSceneAsync("game");
     });
+}
+
+}  // namespace
+
+void GameController::ReloadPuzzleScene() {
+    LoadingController* loading = LoadingController::Instance();
+    if (!loading) {
+        // No loading screen in this run (a bare puzzle scene): the same steps, uncovered.
+        ReloadGameScene();
+        return;
+    }
+    loading->Loader(
+        [] {
+            GameController* next = GameController::Instance();
+            return next && next->IsGameStarted();
+        },
+        ReloadGameScene);
 }
 
 // Analytics ------------------------------------------------------------------

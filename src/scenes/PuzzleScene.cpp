@@ -18,11 +18,13 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "obstacles/ObstacleController.h"
+#include "scenes/PuzzleCameras.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/art/BoardArt.h"
 #include "scenes/art/GameArt.h"
 #include "scenes/templates/GroupTemplate.h"
 #include "ui/HighlightOverlayController.h"
+#include "ui/InGameUIController.h"
 
 #include <cmath>
 
@@ -35,15 +37,9 @@ using Engine::GameObject;
 using Engine::Vector2;
 using Engine::Vector3;
 
-// Board geometry, world units. The camera keeps a 10 x 10 design area in view
-// around its centre; the piles drop in from above its top edge.
-constexpr float CameraY = 3.3f;
-constexpr float FunnelHalfWidth = 4.75f;
-constexpr float FunnelShoulderY = 4.0f;
-constexpr float FunnelBottomHalfWidth = 1.9f;
-constexpr float FunnelBottomY = -0.6f;
-constexpr float FunnelTopY = 60.0f;  // far above the highest drop, so nothing leaves over the top
-constexpr float TrayY = -3.45f;
+// The tray sits below the funnel's floor (PuzzleCameras::FloorY), the match
+// tray just under the floor, the main tray under that.
+constexpr float TrayY = -5.75f;
 constexpr float MatchTrayOffsetY = 1.02f;
 
 Engine::SpriteRenderer* AddSprite(Engine::Transform& parent, const char* name, const std::string& art, float ppu,
@@ -57,18 +53,6 @@ Engine::SpriteRenderer* AddSprite(Engine::Transform& parent, const char* name, c
     return sr;
 }
 
-void BuildCamera() {
-    auto* go = GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    go->transform().SetPosition({0, CameraY, -10});
-    auto* cam = go->AddComponent<Engine::Camera>();
-    cam->backgroundColor = Color::Hex(0x1f3156);
-    // The design area of 10 x 10 units stays whole on any screen shape.
-    const float aspect = cam->aspect();
-    cam->orthographicSize = aspect > 0 && aspect < 1 ? 0.5f * 10 / aspect : 5;
-    cam->depth = 0;
-}
-
 void BuildBackdrop() {
     auto glow = std::make_shared<Engine::Image>(256, 256);
     Engine::Painter(*glow).FillCircle(
@@ -76,47 +60,10 @@ void BuildBackdrop() {
         Engine::Paint::Radial({128, 128}, 128,
                               {{0, Color::Hex(0x3f6aa8)}, {0.65f, Color::Hex(0x2c4a7c)}, {1, Color::Hex(0x1f3156, 0)}}));
     auto* back = GameObject::Create("Backdrop");
-    back->transform().SetPosition({0, 2.2f, 20});
+    back->transform().SetPosition({0, 1.0f, 20});
     auto* sr = back->AddComponent<Engine::SpriteRenderer>();
-    sr->sprite = Engine::Sprite::From(glow, 256 / 13.0f);
+    sr->sprite = Engine::Sprite::From(glow, 256 / 16.0f);
     sr->sortingOrder = -20;
-}
-
-// The two funnel walls; the walls' bars are drawn along the edges.
-void BuildFunnel() {
-    const std::vector<Vector2> left{{-FunnelHalfWidth, FunnelTopY},
-                                    {-FunnelHalfWidth, FunnelShoulderY},
-                                    {-FunnelBottomHalfWidth, FunnelBottomY},
-                                    {0, FunnelBottomY}};
-    const std::vector<Vector2> right{{0, FunnelBottomY},
-                                     {FunnelBottomHalfWidth, FunnelBottomY},
-                                     {FunnelHalfWidth, FunnelShoulderY},
-                                     {FunnelHalfWidth, FunnelTopY}};
-    static const auto bar = [] {
-        auto img = std::make_shared<Engine::Image>(64, 16);
-        Engine::Painter p(*img);
-        p.FillRoundedRect({0, 0, 64, 16}, 4,
-                          Engine::Paint::Linear({0, 0}, {0, 16},
-                                                {{0, Color::Hex(0xa9bddb)}, {0.5f, Color::Hex(0x7d92b6)}, {1, Color::Hex(0x4d5d80)}}));
-        return img;
-    }();
-    for (const auto* points : {&left, &right}) {
-        auto* wall = GameObject::Create(points == &left ? "FunnelLeft" : "FunnelRight");
-        auto* edge = wall->AddComponent<Engine::EdgeCollider2D>();
-        edge->SetPoints(*points);
-        edge->SetSharedMaterial({0.5f, 0.0f});
-        for (size_t i = 0; i + 1 < points->size(); ++i) {
-            Vector2 a = (*points)[i], b = (*points)[i + 1];
-            if (a.y > 20) a.y = 14;  // draw only what the camera can show
-            if (b.y > 20) b.y = 14;
-            const Vector2 d = b - a;
-            auto* seg = GameObject::Create("bar", &wall->transform());
-            seg->transform().SetPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, 0.3f});
-            seg->transform().SetRotation(Engine::Quaternion::AngleAxis(std::atan2(d.y, d.x) * Engine::Rad2Deg, {0, 0, 1}) *
-                                         Engine::Quaternion::AngleAxis(-25, {1, 0, 0}));
-            seg->AddComponent<Engine::MeshRenderer>()->mesh = Engine::Mesh::Box({d.Magnitude() + 0.22f, 0.22f, 0.5f}, bar);
-        }
-    }
 }
 
 Engine::Transform* BuildMatchTray(Engine::Transform& tray, const char* name, float x, Engine::SpriteRenderer*& back,
@@ -214,9 +161,9 @@ float PuzzleScene::TrayPixelsPerUnit() {
 }
 
 void PuzzleScene::Build(Engine::Scene&) {
-    BuildCamera();
+    PuzzleCameras::Build(nullptr);
+    PuzzleCameras::BuildBorder(nullptr);
     BuildBackdrop();
-    BuildFunnel();
 
     auto* controllers = GameObject::Create("Controllers");
     controllers->AddComponent<BoosterController>();
@@ -284,7 +231,8 @@ void PuzzleScene::WriteState(nlohmann::json& out) {
     out["flags"] = {{"isTriggerWin", gc && gc->IsTriggerWin()},
                     {"isTriggerLose", gc && gc->IsTriggerLose()},
                     {"attemptNum", GameController::AttemptNum},
-                    {"panel", gc ? gc->ShownPanel() : std::string("none")}};
+                    {"panel", InGameUIController::Instance() ? InGameUIController::ShowingPanel()
+                                                         : (gc ? gc->ShownPanel() : std::string("none"))}};
 }
 
 }  // namespace Mintfall
