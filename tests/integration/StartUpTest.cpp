@@ -4,6 +4,7 @@
 #include "app/FadeController.h"
 #include "app/LoadingController.h"
 #include "app/UserData.h"
+#include "core/GameController.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -128,6 +129,37 @@ TEST_F(StartUpTest, ClosingTheGameDeliversTheFocusLossSoTheStoreSaves) {
 
     Boot(Options());
     EXPECT_EQ(UserData::GetUserCurrentLevel("main"), 12);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelChangeTest : public TestSupport::GameHarness {};
+
+TEST_F(LevelChangeTest, TheNextLevelReloadsThePuzzleSceneUnderTheLoadingScreen) {
+    Boot();
+    auto ready = [] {
+        auto* gc = Mintfall::GameController::Instance();
+        auto* loading = LoadingController::Instance();
+        auto* app = AppController::Instance();
+        return gc && gc->IsGameStarted() && loading && !loading->IsLoading() && app &&
+               !app->fade->gameObject().activeSelf();
+    };
+    ASSERT_GT(StepUntil(ready), 0);
+    auto* first = Mintfall::GameController::Instance();
+    ASSERT_EQ(first->CurrentLevel, 1);
+    Engine::Ref<Mintfall::GameController> old(first);
+
+    first->NextLevel();
+    EXPECT_TRUE(LoadingController::Instance()->IsLoading());
+    const int frames = StepUntil(ready);
+    ASSERT_GT(frames, 0);
+    // At least 1 s of loading screen and 1 s of fill, with a new puzzle scene behind it.
+    EXPECT_GE(frames, 120);
+    EXPECT_FALSE(old) << "the old puzzle scene is gone";
+    EXPECT_EQ(Mintfall::GameController::Instance()->CurrentLevel, 2);
+    EXPECT_EQ(Oriel::Level::GetSelected("main"), 2);
 }
 
 }  // namespace
