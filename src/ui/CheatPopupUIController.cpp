@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/OverlayUI.h"
 #include "ui/UIActions.h"
@@ -16,7 +17,7 @@ void CheatPopupUIController::Start() {
 
 void CheatPopupUIController::OnDestroy() {
     if (auto* b = buttonClose.get()) b->onClick.Remove(closeClick);
-    if (auto* p = popup.get()) Tweens::Kill(*p);
+    if (auto* p = popup.get()) Tweens::Kill(p->transform());
     SceneSingleton::OnDestroy();
 }
 
@@ -24,7 +25,7 @@ void CheatPopupUIController::Show() {
     if (isShowing) return;
     isShowing = true;
     if (auto* o = overlay.get()) o->Show(0.15f);
-    Transform* p = popup.get();
+    Transform* p = popup ? &popup->transform() : nullptr;
     if (!p) return;
     Tweens::Kill(*p);
     auto starting = UIActions::SetActive(p->gameObject(), true);
@@ -41,7 +42,7 @@ void CheatPopupUIController::Hide() {
     if (!isShowing) return;
     isShowing = false;
     if (auto* o = overlay.get()) o->Hide(0.15f);
-    Transform* p = popup.get();
+    Transform* p = popup ? &popup->transform() : nullptr;
     if (!p) return;
     Tweens::Kill(*p);
     UIActions::ScaleFromTo(*p, 1, 0, 0.25f, Ease::InBack, 2)

@@ -3,12 +3,10 @@
 #include "engine/Object.h"
 #include "services/SceneSingleton.h"
 
-namespace Engine {
-class Transform;
-namespace UI {
+namespace Engine::UI {
+class RectTransform;
 class Text;
-}
-}  // namespace Engine
+}  // namespace Engine::UI
 namespace Oriel::UI {
 class ButtonEx;
 }
@@ -24,7 +22,7 @@ namespace Mintfall::UI {
 class CheatPopupUIController : public Oriel::SceneSingleton<CheatPopupUIController> {
 public:
     Engine::Ref<OverlayUI> overlay;
-    Engine::Ref<Engine::Transform> popup;
+    Engine::Ref<Engine::UI::RectTransform> popup;
     Engine::Ref<Oriel::UI::ButtonEx> buttonClose;
     /// Shows the level to start from; the engine has no text input field.
     Engine::Ref<Engine::UI::Text> inputFieldStartFromLevel;

@@ -1,5 +1,6 @@
 #include "ui/InGameUIController.h"
 
+#include "core/CameraController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
@@ -35,7 +36,11 @@ void InGameUIController::InitLevelText(int64_t level) {
 
 void InGameUIController::Initialize() {
     if (auto* c = canvas.get()) {
-        Camera* cam = targetCamera ? targetCamera.get() : Camera::main();
+        Camera* cam = targetCamera.get();
+        if (!cam) {
+            auto* board = CameraController::Instance();
+            cam = board ? board->Camera() : Camera::main();
+        }
         if (cam) {
             c->renderMode = Engine::UI::RenderMode::ScreenSpaceCamera;
             c->worldCamera = cam;

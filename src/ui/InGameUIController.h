@@ -49,7 +49,7 @@ public:
     Engine::Ref<Oriel::UI::ButtonEx> buttonCheats;
     /// The top bar's retry button, wired to ButtonRetry_OnClick.
     Engine::Ref<Oriel::UI::ButtonEx> buttonRetry;
-    /// The camera the HUD is drawn through; the main camera when not set.
+    /// The camera the HUD is drawn through; the board camera when not set.
     Engine::Ref<Engine::Camera> targetCamera;
 
     bool IsShowing() const { return isShowing; }

@@ -1,5 +1,6 @@
 #include "ui/PanelWinUIController.h"
 
+#include "core/InGameCameraController.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
@@ -27,7 +28,8 @@ void PanelWinUIController::OnDestroy() {
 
 void PanelWinUIController::Show() {
     if (isShowing) return;
-    if (hideCollectCamera) hideCollectCamera();
+    // The panel covers the board: what the collect camera draws on top goes under it too.
+    if (auto* cameras = InGameCameraController::Instance()) cameras->HideCollectCamera();
     if (auto* sound = SoundController::Instance()) sound->PlayWin();
     isShowing = true;
     auto* button = buttonNextLevel.get();
@@ -60,7 +62,7 @@ void PanelWinUIController::Show() {
 
 void PanelWinUIController::ButtonNextLevel_OnClicked() {
     if (auto* b = buttonNextLevel.get()) b->interactable = false;
-    if (showCollectCamera) showCollectCamera();
+    if (auto* cameras = InGameCameraController::Instance()) cameras->ShowCollectCamera();
     UIActions::Run(nextLevelAction, "next level");
 }
 

@@ -33,10 +33,6 @@ public:
 
     /// Loads the next level (GameController::NextLevel in the puzzle scene).
     std::function<void()> nextLevelAction;
-    /// Let the main camera draw the collect layers while the panel covers the
-    /// board, and give them back when it leaves (InGameCameraController).
-    std::function<void()> hideCollectCamera;
-    std::function<void()> showCollectCamera;
 
     bool IsShowing() const { return isShowing; }
     /// Nothing when already showing.

@@ -2,6 +2,9 @@
 // A bare puzzle-scene HUD for the screen controllers' tests: every panel
 // wired as the game wires it, with plain rectangles instead of art, and
 // recorders in place of the play flow.
+#include "core/InGameCameraController.h"
+#include "core/Layers.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
@@ -66,7 +69,7 @@ inline ButtonEx* Button(Transform& parent, const char* name, Vector2 position) {
 
 /// What the screens asked of the play flow.
 struct Calls {
-    int retry = 0, nextLevel = 0, revive = 0, hideCollect = 0, showCollect = 0;
+    int retry = 0, nextLevel = 0, revive = 0;
     std::vector<std::string> adPlacements;
     std::function<void()> pendingReward;
 };
@@ -85,7 +88,11 @@ struct Hud {
     ButtonEx* reviveButton = nullptr;
     ButtonEx* reviveClose = nullptr;
     ButtonEx* underBlocker = nullptr;
+    Camera* boardCamera = nullptr;
+    Camera* collectCamera = nullptr;
 };
+
+constexpr uint32_t CollectMask = 1u << Mintfall::Layers::Collect;
 
 /// Builds the HUD on a 1080 × 1920 overlay canvas. Ads are answered by the
 /// test: the reward callback is kept in `calls.pendingReward`.
@@ -94,6 +101,17 @@ inline Hud Build(Runtime& rt, Calls& calls) {
     Engine::UI::EventSystem::Ensure();
     Hud h;
     Runtime::ConstructionScope scope(rt);
+
+    // The board camera draws all but the collect layer, which a camera above draws.
+    h.boardCamera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    h.boardCamera->cullingMask = ~CollectMask;
+    h.collectCamera = GameObject::Create("Collect Camera")->AddComponent<Camera>();
+    h.collectCamera->cullingMask = CollectMask;
+    h.collectCamera->depth = 2;
+    auto* cameras = h.boardCamera->gameObject().AddComponent<Mintfall::InGameCameraController>();
+    cameras->mainCamera = h.boardCamera;
+    cameras->collectCamera = h.collectCamera;
+    cameras->layerCollect = CollectMask;
 
     auto* canvasGo = GameObject::Create("HUD");
     canvasGo->AddComponent<RectTransform>();
@@ -133,8 +151,6 @@ inline Hud Build(Runtime& rt, Calls& calls) {
     h.win->rectPopup = winPopup;
     h.win->buttonNextLevel = h.nextLevel;
     h.win->nextLevelAction = [&calls] { ++calls.nextLevel; };
-    h.win->hideCollectCamera = [&calls] { ++calls.hideCollect; };
-    h.win->showCollectCamera = [&calls] { ++calls.showCollect; };
 
     // Lose banner.
     auto* loseGo = &Stretched(root, "PanelLose")->gameObject();

@@ -32,14 +32,15 @@ protected:
 
 TEST_F(ResultPanelsTest, NextLevelCanBePressedOnlyAfterTheWinPanelIsIn) {
     hud.win->Show();
-    EXPECT_EQ(calls.hideCollect, 1);
+    // The panel covers the board, so the board camera takes over the collect layer.
+    EXPECT_EQ(hud.boardCamera->cullingMask, ~0u);
+    EXPECT_EQ(hud.collectCamera->cullingMask, 0u);
     EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), "win");
     Run(1.0f);
     EXPECT_FALSE(hud.nextLevel->interactable);
     Tap(rt, *hud.nextLevel);
     EXPECT_EQ(calls.nextLevel, 0);
-    hud.win->Show();  // showing: no second animation, no second sound
-    EXPECT_EQ(calls.hideCollect, 1);
+    hud.win->Show();  // showing: no second animation
 
     Run(0.15f);
     EXPECT_TRUE(hud.nextLevel->interactable);
@@ -50,7 +51,8 @@ TEST_F(ResultPanelsTest, NextLevelCanBePressedOnlyAfterTheWinPanelIsIn) {
     Tap(rt, *hud.nextLevel);
     Tap(rt, *hud.nextLevel);
     EXPECT_EQ(calls.nextLevel, 1);
-    EXPECT_EQ(calls.showCollect, 1);
+    EXPECT_EQ(hud.boardCamera->cullingMask, ~CollectMask);
+    EXPECT_EQ(hud.collectCamera->cullingMask, CollectMask);
 }
 
 TEST_F(ResultPanelsTest, WinPanelTimingDoesNotDependOnTheGameSpeed) {

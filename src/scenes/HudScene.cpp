@@ -1,0 +1,423 @@
+#include "scenes/HudScene.h"
+
+#include "core/Layers.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "scenes/GameApp.h"
+#include "scenes/HudArt.h"
+#include "scenes/art/GameArt.h"
+#include "scenes/art/InterfaceArt.h"
+#include "services/ui/ButtonEx.h"
+#include "ui/CheatPopupUIController.h"
+#include "ui/CoinShowerUI.h"
+#include "ui/InGameUIController.h"
+#include "ui/InputBlockerUIController.h"
+#include "ui/OverlayUI.h"
+#include "ui/PanelLoseUIController.h"
+#include "ui/PanelWinUIController.h"
+#include "ui/RetryUIController.h"
+#include "ui/ReviveUIController.h"
+#include "util/Utils.h"
+
+#include <string>
+
+namespace Mintfall {
+
+using namespace Engine;
+using Engine::UI::RectTransform;
+using Engine::UI::TextAnchor;
+using Oriel::UI::ButtonEx;
+using UiImage = Engine::UI::Image;
+using UiText = Engine::UI::Text;
+
+namespace {
+
+constexpr Vector2 Centre{0.5f, 0.5f};
+const Color Dimmer = Color::Hex(0x0a1230);
+const Color PanelInk = Color::Hex(0x6b3e1a);
+
+// Authored looks -------------------------------------------------------------
+
+RectTransform* Rect(Transform& parent, const char* name, Vector2 position, Vector2 size, Vector2 anchor = Centre,
+                    Vector2 pivot = Centre) {
+    auto* go = GameObject::Create(name, &parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+RectTransform* Stretched(Transform& parent, const char* name) {
+    auto* go = GameObject::Create(name, &parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    return rt;
+}
+
+Sprite SpriteOf(std::shared_ptr<const Engine::Image> image) { return Sprite::From(std::move(image)); }
+
+UiImage* Picture(Transform& parent, const char* name, std::shared_ptr<const Engine::Image> image, Vector2 position,
+                 Vector2 size, Vector2 anchor = Centre) {
+    auto* img = Rect(parent, name, position, size, anchor)->gameObject().AddComponent<UiImage>();
+    img->sprite = SpriteOf(std::move(image));
+    img->raycastTarget = false;
+    return img;
+}
+
+UiImage* Dim(Transform& parent, const char* name, float alpha) {
+    auto* img = Stretched(parent, name)->gameObject().AddComponent<UiImage>();
+    img->color = Color(Dimmer.r, Dimmer.g, Dimmer.b, alpha);
+    return img;
+}
+
+UiText* Label(Transform& parent, const char* name, const std::string& text, int fontSize, Vector2 position,
+              Vector2 size, Color colour = Color::White(), Color outline = Color(0, 0, 0, 0), float outlineWidth = 0) {
+    auto* t = Rect(parent, name, position, size)->gameObject().AddComponent<UiText>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = colour;
+    t->outlineColor = outline;
+    t->outlineWidth = outlineWidth;
+    t->raycastTarget = false;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = fontSize / 2;
+    t->resizeTextMaxSize = fontSize;
+    return t;
+}
+
+// A white, outlined title on a ribbon; the text sits on the ribbon's band.
+UiText* RibbonTitle(Transform& parent, const std::string& text, bool green, Vector2 position, float width) {
+    const float scale = width / 980.0f;
+    UiImage* ribbon = Picture(parent, "Ribbon", HudArt::Ribbon(green), position, {width, 230 * scale});
+    const Color edge = green ? Color::Hex(0x1d6b24) : Color::Hex(0x7d1620);
+    return Label(ribbon->transform(), "Title", text, static_cast<int>(84 * scale), {0, 18 * scale},
+                 {700 * scale, 130 * scale}, Color::White(), edge, 5 * scale);
+}
+
+enum class Tone { Green, Blue, Red };
+
+std::shared_ptr<const Engine::Image> ButtonArt(Tone tone) {
+    switch (tone) {
+        case Tone::Green: return GameArt::Get("button_green");
+        case Tone::Blue: return GameArt::Get("button_blue");
+        case Tone::Red: return GameArt::Get("button_red");
+    }
+    return GameArt::Get("button_green");
+}
+
+Color ButtonInk(Tone tone) {
+    switch (tone) {
+        case Tone::Green: return Color::Hex(0x1f6b1f);
+        case Tone::Blue: return Color::Hex(0x154a8a);
+        case Tone::Red: return Color::Hex(0x861a1e);
+    }
+    return Color::Black();
+}
+
+// A pill button stretched sideways by nine slices, its label on the face
+// (which sits a little above the art's centre, over its darker base).
+ButtonEx* PillButton(Transform& parent, const char* name, const std::string& label, Tone tone, Vector2 position,
+                     float width, int fontSize = 58) {
+    RectTransform* rt = Rect(parent, name, position, {width, 144});
+    auto* img = rt->gameObject().AddComponent<UiImage>();
+    img->sprite = SpriteOf(ButtonArt(tone));
+    img->sprite.border = {72, 0, 72, 0};
+    img->type = UiImage::Type::Sliced;
+    auto* button = rt->gameObject().AddComponent<ButtonEx>();
+    Label(rt->transform(), "Label", label, fontSize, {0, 10}, {width - 80, 100}, Color::White(), ButtonInk(tone), 4);
+    return button;
+}
+
+ButtonEx* IconButton(Transform& parent, const char* name, std::shared_ptr<const Engine::Image> image,
+                     Vector2 position, Vector2 size, Vector2 anchor = Centre) {
+    RectTransform* rt = Rect(parent, name, position, size, anchor);
+    auto* img = rt->gameObject().AddComponent<UiImage>();
+    img->sprite = SpriteOf(std::move(image));
+    return rt->gameObject().AddComponent<ButtonEx>();
+}
+
+UiImage* PanelBody(Transform& parent, Vector2 position, Vector2 size) {
+    auto* img = Rect(parent, "Panel", position, size)->gameObject().AddComponent<UiImage>();
+    img->sprite = SpriteOf(GameArt::Get("panel"));
+    const float c = InterfaceArt::PanelCorner;
+    img->sprite.border = {c, c, c, c};
+    img->type = UiImage::Type::Sliced;
+    return img;
+}
+
+Engine::UI::Canvas* RootCanvas(Transform* parent, const char* name, int sortingOrder) {
+    auto* go = GameObject::Create(name, parent);
+    go->AddComponent<RectTransform>();
+    auto* scaler = go->AddComponent<Engine::UI::CanvasScaler>();
+    scaler->referenceResolution = {1080, 1920};
+    // Portrait phones differ in height: fit the width, give the height to the board.
+    scaler->matchWidthOrHeight = 0;
+    auto* canvas = go->AddComponent<Engine::UI::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+Engine::UI::Canvas* NestedCanvas(Transform& parent, const char* name, int sortingOrder) {
+    RectTransform* rt = Stretched(parent, name);
+    auto* canvas = rt->gameObject().AddComponent<Engine::UI::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+// Screens --------------------------------------------------------------------
+
+InGameUIController* BuildTopBar(Engine::UI::Canvas& canvas) {
+    Transform& root = canvas.transform();
+    RectTransform* bar = Rect(root, "TopElementContainer", {0, -40}, {0, 190}, {0.5f, 1}, {0.5f, 1});
+    bar->SetAnchors({0, 1}, {1, 1});
+    bar->SetSizeDelta({0, 190});
+
+    UiImage* pill = Picture(bar->transform(), "LevelPill", HudArt::LevelPill(), {0, 0}, {460, 120});
+    UiText* levelText = Label(pill->transform(), "LevelText", "LEVEL 1", 60, {0, 4}, {400, 90}, Color::White(),
+                              Color::Hex(0x0c1430), 4);
+    ButtonEx* retry = IconButton(bar->transform(), "ButtonRetry", HudArt::RetryButton(), {-100, 0}, {160, 160},
+                                 {1, 0.5f});
+
+    RectTransform* cheats = Rect(root, "RectCheats", {130, -330}, {220, 190}, {0, 1});
+    ButtonEx* buttonCheats = PillButton(cheats->transform(), "ButtonCheats", "DEBUG", Tone::Blue, {0, 45}, 220, 40);
+    ButtonEx* buttonComplete = PillButton(cheats->transform(), "ButtonCheatComplete", "WIN", Tone::Green, {0, -55},
+                                          220, 40);
+    buttonCheats->onClick.Add([] {
+        if (auto* popup = UI::CheatPopupUIController::Instance()) popup->Show();
+    });
+
+    auto* c = canvas.gameObject().AddComponent<InGameUIController>();
+    c->topElementContainer = bar;
+    c->levelText = levelText;
+    c->canvas = &canvas;
+    c->rectCheats = cheats;
+    c->buttonCheats = buttonCheats;
+    c->buttonCheatComplete = buttonComplete;
+    c->buttonRetry = retry;
+    return c;
+}
+
+RetryUIController* BuildRetryPopup(Transform& root) {
+    RectTransform* screen = Stretched(root, "RetryPopup");
+    UiImage* overlay = Dim(screen->transform(), "ImageOverlay", 0);
+    overlay->gameObject().SetActive(false);
+
+    RectTransform* popup = Rect(screen->transform(), "RectPopup", {0, 20}, {860, 820});
+    popup->gameObject().SetActive(false);
+    Transform& p = popup->transform();
+    PanelBody(p, {0, -30}, {860, 760});
+    RibbonTitle(p, "RESTART LEVEL?", false, {0, 345}, 900);
+    Picture(p, "IconDisc", HudArt::IconDisc(), {0, 120}, {230, 230});
+    Picture(p, "Icon", HudArt::RetryButton(), {0, 128}, {190, 190});
+    auto* message = Label(p, "Message", "You will lose your progress on this level.", 44, {0, -65}, {700, 130},
+                          PanelInk);
+    message->resizeTextForBestFit = false;
+    ButtonEx* cancel = PillButton(p, "ButtonCancel", "CANCEL", Tone::Blue, {-190, -250}, 340);
+    ButtonEx* retry = PillButton(p, "ButtonRetry", "RESTART", Tone::Green, {190, -250}, 340);
+
+    auto* c = screen->gameObject().AddComponent<RetryUIController>();
+    c->imageOverlay = overlay;
+    c->rectPopup = popup;
+    c->buttonRetry = retry;
+    c->buttonCancel = cancel;
+    return c;
+}
+
+UI::PanelWinUIController* BuildPanelWin(Transform& root) {
+    RectTransform* screen = Stretched(root, "PanelWin");
+    UiImage* overlay = Dim(screen->transform(), "ImageOverlay", 0);
+    overlay->gameObject().SetActive(false);
+
+    RectTransform* popup = Rect(screen->transform(), "RectPopup", {0, 0}, {860, 900});
+    popup->gameObject().SetActive(false);
+    Transform& p = popup->transform();
+    Picture(p, "Rays", HudArt::Sunburst(), {0, 300}, {1300, 1300});
+    PanelBody(p, {0, -60}, {860, 800});
+    Picture(p, "Logo", GameArt::Get("logo"), {0, 60}, {360, 360});
+    UiImage* left = Picture(p, "StarLeft", HudArt::Star(), {-235, 515}, {170, 170});
+    left->transform().SetLocalEulerAngles({0, 0, 14});
+    UiImage* right = Picture(p, "StarRight", HudArt::Star(), {235, 515}, {170, 170});
+    right->transform().SetLocalEulerAngles({0, 0, -14});
+    Picture(p, "StarMiddle", HudArt::Star(), {0, 565}, {220, 220});
+    RibbonTitle(p, "LEVEL COMPLETE!", true, {0, 345}, 940);
+    auto* message = Label(p, "Message", "Every coin sorted!", 48, {0, -175}, {700, 80}, PanelInk);
+    message->resizeTextForBestFit = false;
+    ButtonEx* next = PillButton(p, "ButtonNextLevel", "NEXT LEVEL", Tone::Green, {0, -330}, 500, 62);
+
+    RectTransform* showerRect = Rect(screen->transform(), "ParticleCoinFly", {0, 120}, {10, 10});
+    auto* shower = showerRect->gameObject().AddComponent<CoinShowerUI>();
+    for (int colour = 0; colour < GameArt::PlayableColorCount; ++colour)
+        shower->sprites.push_back(SpriteOf(GameArt::Get(GameArt::CoinFaceName(colour))));
+    shower->sprites.push_back(SpriteOf(GameArt::Get("icon_coin")));
+    showerRect->gameObject().SetActive(false);
+
+    auto* c = screen->gameObject().AddComponent<UI::PanelWinUIController>();
+    c->imageOverlay = overlay;
+    c->rectPopup = popup;
+    c->buttonNextLevel = next;
+    c->particleCoinFly = shower;
+    return c;
+}
+
+UI::PanelLoseUIController* BuildPanelLose(Transform& root) {
+    RectTransform* screen = Stretched(root, "PanelLose");
+    RectTransform* window = Stretched(screen->transform(), "RectWindow");
+    window->gameObject().SetActive(false);
+
+    RectTransform* banner = Rect(window->transform(), "RectBanner", {0, 120}, {1080, 420});
+    Transform& b = banner->transform();
+    auto* band = Rect(b, "Band", {0, -10}, {1400, 330})->gameObject().AddComponent<UiImage>();
+    band->color = Color(Dimmer.r, Dimmer.g, Dimmer.b, 0.72f);
+    band->raycastTarget = false;
+    UiImage* ribbon = Picture(b, "Ribbon", HudArt::Ribbon(false), {0, 40}, {1060, 249});
+    Label(ribbon->transform(), "Title", "OUT OF SPACE!", 92, {0, 20}, {760, 140}, Color::White(),
+          Color::Hex(0x7d1620), 6);
+    Label(b, "Subtitle", "The tray is full", 52, {0, -125}, {800, 80}, Color::Hex(0xffe0a0), Color::Hex(0x0a1230), 4);
+
+    ButtonEx* retry = PillButton(window->transform(), "ButtonRetry", "RETRY", Tone::Green, {0, -420}, 420);
+
+    auto* c = screen->gameObject().AddComponent<UI::PanelLoseUIController>();
+    c->rectWindow = window;
+    c->rectBanner = banner;
+    c->buttonRetry = retry;
+    return c;
+}
+
+UI::ReviveUIController* BuildRevive(Transform& root) {
+    RectTransform* screen = Stretched(root, "Revive");
+    Engine::UI::Canvas* canvas = NestedCanvas(screen->transform(), "Canvas", HudScene::ReviveSortingOrder);
+    UiImage* overlayImage = Dim(canvas->transform(), "Overlay", 0.88f);
+    auto* overlay = overlayImage->gameObject().AddComponent<OverlayUI>();
+    overlay->imageOverlay = overlayImage;
+
+    RectTransform* popup = Rect(canvas->transform(), "RectPopup", {0, 20}, {860, 980});
+    Transform& p = popup->transform();
+    PanelBody(p, {0, -40}, {860, 900});
+    RibbonTitle(p, "CONTINUE?", false, {0, 420}, 860);
+
+    // A full tray with three coins lifting out of it: what the revive does.
+    constexpr float TrayWidth = 740;
+    const float k = TrayWidth / 1068.0f;
+    UiImage* tray = Picture(p, "Tray", GameArt::Get("tray_main"), {0, 100}, {TrayWidth, 104 * k});
+    constexpr int Colours[GameArt::MainTraySlots] = {0, 0, 3, 3, 3, 8, 8, 1, 1, 1, 4, 4, 9, 9, 5, 5, 2};
+    const float first = -TrayWidth / 2 + 54 * k;
+    for (int i = 0; i < GameArt::MainTraySlots; ++i) {
+        const float x = first + static_cast<float>(i) * GameArt::SlotPitch * k;
+        const bool lifted = i >= 5 && i <= 7;
+        if (lifted) {
+            // Risen out of its slot, with a trail of light below.
+            const float lift = 95.0f + (i == 6 ? 35.0f : 0.0f);
+            auto* trail = Rect(tray->transform(), "Trail", {x, lift / 2}, {26, lift})->gameObject().AddComponent<UiImage>();
+            trail->color = Color(1, 0.95f, 0.7f, 0.55f);
+            trail->raycastTarget = false;
+            Picture(tray->transform(), "Coin", GameArt::Get(GameArt::CoinFaceName(Colours[i])), {x, lift}, {62, 62});
+        } else {
+            Picture(tray->transform(), "Coin", GameArt::Get(GameArt::CoinFaceName(Colours[i])), {x, 2}, {46, 46});
+        }
+    }
+    auto* message = Label(p, "Message", "Watch a short video to clear space in the tray and keep playing!", 46,
+                          {0, -70}, {720, 190}, PanelInk);
+    message->resizeTextForBestFit = false;
+
+    ButtonEx* revive = PillButton(p, "ButtonRevive", "REVIVE", Tone::Green, {0, -300}, 520, 64);
+    revive->GetComponentInChildren<UiText>()->rectTransform().SetAnchoredPosition({44, 10});
+    Picture(revive->transform(), "VideoIcon", HudArt::VideoIcon(), {-150, 10}, {92, 92});
+    ButtonEx* close = IconButton(p, "ButtonClose", GameArt::Get("button_close"), {385, 370}, {112, 112});
+
+    auto* c = screen->gameObject().AddComponent<UI::ReviveUIController>();
+    c->canvas = canvas;
+    c->rectPopup = popup;
+    c->buttonRevive = revive;
+    c->buttonClose = close;
+    c->overlayUI = overlay;
+    return c;
+}
+
+UI::CheatPopupUIController* BuildCheatPopup(Transform& root) {
+    RectTransform* screen = Stretched(root, "CheatPopup");
+    Engine::UI::Canvas* canvas = NestedCanvas(screen->transform(), "Canvas", HudScene::CheatSortingOrder);
+    UiImage* overlayImage = Dim(canvas->transform(), "Overlay", 0.8f);
+    auto* overlay = overlayImage->gameObject().AddComponent<OverlayUI>();
+    overlay->imageOverlay = overlayImage;
+
+    RectTransform* popup = Rect(canvas->transform(), "Popup", {0, 0}, {820, 1080});
+    popup->gameObject().SetActive(false);
+    Transform& p = popup->transform();
+    PanelBody(p, {0, -30}, {820, 1020});
+    RibbonTitle(p, "DEBUG", false, {0, 470}, 760);
+    ButtonEx* close = IconButton(p, "ButtonClose", GameArt::Get("button_close"), {365, 420}, {112, 112});
+
+    Label(p, "StartFromLabel", "Start from level", 40, {-170, 300}, {380, 70}, PanelInk);
+    auto* field = Rect(p, "InputFieldStartFromLevel", {-170, 220}, {300, 90})->gameObject().AddComponent<UiImage>();
+    field->color = Color::Hex(0xffffff);
+    UiText* fieldText = Label(field->transform(), "Text", "1", 48, {}, {260, 80}, Color::Hex(0x333333));
+    ButtonEx* jump = PillButton(p, "ButtonJumpToStartFromLevel", "JUMP", Tone::Blue, {200, 230}, 280, 48);
+    ButtonEx* undo = PillButton(p, "ButtonAddUndo", "+1 UNDO", Tone::Green, {0, 70}, 560, 48);
+    ButtonEx* tray = PillButton(p, "ButtonAddTempTray", "+1 EXTRA TRAY", Tone::Green, {0, -80}, 560, 48);
+    ButtonEx* shuffle = PillButton(p, "ButtonAddShuffle", "+1 SHUFFLE", Tone::Green, {0, -230}, 560, 48);
+    ButtonEx* max = PillButton(p, "ButtonMaxDebugger", "MAX DEBUGGER", Tone::Red, {0, -380}, 560, 48);
+
+    auto* c = screen->gameObject().AddComponent<UI::CheatPopupUIController>();
+    c->overlay = overlay;
+    c->popup = popup;
+    c->buttonClose = close;
+    c->inputFieldStartFromLevel = fieldText;
+    c->buttonJumpToStartFromLevel = jump;
+    c->buttonAddUndo = undo;
+    c->buttonAddTempTray = tray;
+    c->buttonAddShuffle = shuffle;
+    c->buttonMaxDebugger = max;
+    return c;
+}
+
+UI::InputBlockerUIController* BuildInputBlocker(Engine::UI::Canvas& canvas) {
+    auto* cover = Stretched(canvas.transform(), "GoInputBlocker")->gameObject().AddComponent<UiImage>();
+    cover->color = Color(0, 0, 0, 0);  // invisible, but it catches every touch
+    auto* c = canvas.gameObject().AddComponent<UI::InputBlockerUIController>();
+    c->goInputBlocker = &cover->gameObject();
+    return c;
+}
+
+}  // namespace
+
+HudScene::Hud HudScene::BuildHud(Transform* parent) {
+    Hud hud;
+    {
+        // Controllers wake once every reference is in place.
+        Runtime::ConstructionScope scope(Runtime::Instance());
+        hud.hudCanvas = RootCanvas(parent, "HUD", HudSortingOrder);
+        hud.popupCanvas = RootCanvas(parent, "HUD Popups", PopupSortingOrder);
+        Engine::UI::Canvas* blocker = RootCanvas(parent, "Input Blocker", BlockerSortingOrder);
+
+        hud.inGameUI = BuildTopBar(*hud.hudCanvas);
+        Transform& popups = hud.popupCanvas->transform();
+        hud.retry = BuildRetryPopup(popups);
+        hud.panelLose = BuildPanelLose(popups);
+        hud.revive = BuildRevive(popups);
+        hud.panelWin = BuildPanelWin(popups);
+        hud.cheatPopup = BuildCheatPopup(popups);
+        hud.inputBlocker = BuildInputBlocker(*blocker);
+        hud.inGameUI->panelWin = hud.panelWin;
+        hud.inGameUI->panelLose = hud.panelLose;
+
+        for (Engine::UI::Canvas* c : {hud.hudCanvas, hud.popupCanvas, blocker})
+            Utils::SetLayerRecursively(c->gameObject(), Layers::UI);
+    }
+    GameApp::AddStateSection("hud", [](nlohmann::json& out) {
+        out["hud"] = {{"panel", InGameUIController::ShowingPanel()}};
+    });
+    return hud;
+}
+
+}  // namespace Mintfall
