@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "scenes/GameApp.h"
 #include "scenes/HudArt.h"
 #include "scenes/art/GameArt.h"
 #include "scenes/art/InterfaceArt.h"
@@ -414,9 +413,6 @@ HudScene::Hud HudScene::BuildHud(Transform* parent) {
         for (Engine::UI::Canvas* c : {hud.hudCanvas, hud.popupCanvas, blocker})
             Utils::SetLayerRecursively(c->gameObject(), Layers::UI);
     }
-    GameApp::AddStateSection("hud", [](nlohmann::json& out) {
-        out["hud"] = {{"panel", InGameUIController::ShowingPanel()}};
-    });
     return hud;
 }
 

@@ -47,8 +47,8 @@ public:
     };
 
     /// Creates the HUD canvases under `parent` (or as roots of the scene being
-    /// built) with every popup and panel hidden, and registers the "hud"
-    /// section of the state dump (which panel is showing).
+    /// built) with every popup and panel hidden. Which one is showing reads
+    /// as InGameUIController::ShowingPanel().
     static Hud BuildHud(Engine::Transform* parent);
 };
 

@@ -18,6 +18,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "obstacles/ObstacleController.h"
+#include "scenes/HudScene.h"
 #include "scenes/PuzzleCameras.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/art/BoardArt.h"
@@ -174,6 +175,7 @@ void PuzzleScene::Build(Engine::Scene&) {
     SoundSetup::CreateSoundController(&controllers->transform());
 
     BuildTray();
+    HudScene::BuildHud(nullptr);
 
     // The point the shuffle throws the heap towards, below the tray.
     GameObject::Create("ShufflePit")->transform().SetPosition({0, -9, 0});

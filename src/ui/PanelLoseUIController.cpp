@@ -78,7 +78,7 @@ void PanelLoseUIController::Show() {
 
 void PanelLoseUIController::ButtonRetry_OnClicked() {
     if (auto* b = buttonRetry.get()) b->interactable = false;
-    UIActions::Run(retryAction, "Retry");
+    UIActions::Retry(retryAction);
 }
 
 }  // namespace Mintfall::UI

@@ -31,7 +31,7 @@ public:
     std::optional<Engine::Vector2> initPosButtonRetry;
     std::optional<Engine::Vector2> initPosRectBanner;
 
-    /// Restarts the level (GameController::Retry in the puzzle scene).
+    /// Replaces GameController::Retry (tools and tests).
     std::function<void()> retryAction;
 
     bool IsShowing() const { return isShowing; }

@@ -63,7 +63,7 @@ void PanelWinUIController::Show() {
 void PanelWinUIController::ButtonNextLevel_OnClicked() {
     if (auto* b = buttonNextLevel.get()) b->interactable = false;
     if (auto* cameras = InGameCameraController::Instance()) cameras->ShowCollectCamera();
-    UIActions::Run(nextLevelAction, "next level");
+    UIActions::NextLevel(nextLevelAction);
 }
 
 }  // namespace Mintfall::UI

@@ -31,7 +31,7 @@ public:
     Engine::Ref<Oriel::UI::ButtonEx> buttonNextLevel;
     Engine::Ref<CoinShowerUI> particleCoinFly;
 
-    /// Loads the next level (GameController::NextLevel in the puzzle scene).
+    /// Replaces GameController::NextLevel (tools and tests).
     std::function<void()> nextLevelAction;
 
     bool IsShowing() const { return isShowing; }

@@ -59,7 +59,7 @@ void RetryUIController::Hide() {
 
 void RetryUIController::ButtonRetry_OnClicked() {
     if (auto* b = buttonRetry.get()) b->interactable = false;
-    UIActions::Run(retryAction, "Retry");
+    UIActions::Retry(retryAction);
 }
 
 }  // namespace Mintfall

@@ -25,7 +25,7 @@ public:
     Engine::Ref<Engine::UI::RectTransform> rectPopup;
     Engine::Ref<Oriel::UI::ButtonEx> buttonRetry;
     Engine::Ref<Oriel::UI::ButtonEx> buttonCancel;
-    /// Restarts the level (GameController::Retry in the puzzle scene).
+    /// Replaces GameController::Retry (tools and tests).
     std::function<void()> retryAction;
 
     bool IsShowing() const { return isShowing; }

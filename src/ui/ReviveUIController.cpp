@@ -1,5 +1,6 @@
 #include "ui/ReviveUIController.h"
 
+#include "app/AppController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Tweens.h"
@@ -62,28 +63,35 @@ void ReviveUIController::Hide(std::function<void()> onComplete) {
 }
 
 void ReviveUIController::Revive() {
-    if (!showRewardedAd) {
-        Log::Warning("UI: no rewarded advertisement bound to the revive popup");
-        return;
-    }
     Ref<ReviveUIController> self(this);
-    showRewardedAd(RewardedPlacement, [self] {
+    auto onReward = [self] {
         if (auto* me = self.get()) me->OnReviveRewarded();
-    });
+    };
+    if (showRewardedAd) {
+        showRewardedAd(RewardedPlacement, onReward);
+    } else if (AppController* app = AppController::Instance()) {
+        // The revive is the reward itself: nothing to report to ad analytics.
+        app->ShowRewardedAd(RewardedPlacement, [onReward]() -> std::optional<Oriel::AnalyticsReward> {
+            onReward();
+            return std::nullopt;
+        });
+    } else {
+        Log::Warning("UI: revive asked for with no application running");
+    }
 }
 
 void ReviveUIController::OnReviveRewarded() {
     // A reward reported twice, or after the popup was closed, must not
     // revive twice: each revive drops groups back onto the board.
     if (!isShowing || isHiding) return;
-    Hide([this] { UIActions::Run(reviveAction, "Revive"); });
+    Hide([this] { UIActions::Revive(reviveAction); });
 }
 
 void ReviveUIController::Retry() {
     if (auto* b = buttonRevive.get()) b->interactable = false;
     // Both buttons go off: a double tap on close must not load the level twice.
     if (auto* b = buttonClose.get()) b->interactable = false;
-    UIActions::Run(retryAction, "Retry");
+    UIActions::Retry(retryAction);
 }
 
 }  // namespace Mintfall::UI

@@ -32,12 +32,11 @@ public:
     Engine::Ref<Oriel::UI::ButtonEx> buttonClose;
     Engine::Ref<OverlayUI> overlayUI;
 
-    /// Shows a rewarded advertisement for a placement and runs the callback
-    /// only when the reward is granted (AppController::ShowRewardedAd).
+    // Replacements of the calls out, for tools and tests: the rewarded ad
+    // (AppController::ShowRewardedAd, whose callback runs only when the reward
+    // is granted), GameController::Revive and GameController::Retry.
     std::function<void(const std::string& placement, std::function<void()> onReward)> showRewardedAd;
-    /// Brings the lost board back to play (GameController::Revive).
     std::function<void()> reviveAction;
-    /// Restarts the level (GameController::Retry).
     std::function<void()> retryAction;
 
     bool IsShowing() const { return isShowing; }

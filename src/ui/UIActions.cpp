@@ -1,5 +1,6 @@
 #include "ui/UIActions.h"
 
+#include "core/GameController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Tweens.h"
@@ -38,11 +39,31 @@ Tween UIActions::ScaleFromTo(Transform& transform, float from, float to, float d
         .SetUnscaled();
 }
 
-void UIActions::Run(const std::function<void()>& action, const char* what) {
-    if (action)
-        action();
-    else
-        Log::Warningf("UI: no {} bound to this screen", what);
+namespace {
+
+template <class Call>
+void PlayFlow(const std::function<void()>& replacement, const char* what, Call call) {
+    if (replacement) {
+        replacement();
+    } else if (GameController* game = GameController::Instance()) {
+        call(*game);
+    } else {
+        Log::Warningf("UI: {} asked for with no game running", what);
+    }
+}
+
+}  // namespace
+
+void UIActions::Retry(const std::function<void()>& replacement) {
+    PlayFlow(replacement, "Retry", [](GameController& g) { g.Retry(); });
+}
+
+void UIActions::NextLevel(const std::function<void()>& replacement) {
+    PlayFlow(replacement, "NextLevel", [](GameController& g) { g.NextLevel(); });
+}
+
+void UIActions::Revive(const std::function<void()>& replacement) {
+    PlayFlow(replacement, "Revive", [](GameController& g) { g.Revive(); });
 }
 
 }  // namespace Mintfall

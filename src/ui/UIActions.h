@@ -28,8 +28,11 @@ public:
     /// Uniform local scale from `from` (when the tween starts) to `to`, on real time.
     static Engine::Tween ScaleFromTo(Engine::Transform& transform, float from, float to, float duration,
                                      Engine::Ease ease, float overshoot);
-    /// Runs a link into the play flow; logs a warning when the scene bound none.
-    static void Run(const std::function<void()>& action, const char* what);
+    /// Retry, NextLevel or Revive of the puzzle scene's GameController,
+    /// unless `replacement` is set (tools and tests put their own there).
+    static void Retry(const std::function<void()>& replacement);
+    static void NextLevel(const std::function<void()>& replacement);
+    static void Revive(const std::function<void()>& replacement);
 };
 
 }  // namespace Mintfall

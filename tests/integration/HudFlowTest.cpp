@@ -1,0 +1,155 @@
+// The HUD inside the running game: built with the puzzle scene, reached
+// through real taps, and leading into the play flow and the rewarded-ad entry.
+#include "GameHarness.h"
+
+#include "core/GameController.h"
+#include "core/Layers.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/ui/ButtonEx.h"
+#include "ui/InGameUIController.h"
+#include "util/InputUtils.h"
+#include "ui/PanelWinUIController.h"
+#include "ui/RetryUIController.h"
+#include "ui/ReviveUIController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Engine;
+using Mintfall::GameController;
+using Mintfall::InGameUIController;
+
+namespace {
+
+/// An ad façade with a rewarded ad always ready that grants every reward at once.
+class GrantingAds : public Oriel::RewardedAdProvider {
+public:
+    std::vector<std::string> shown;
+    std::string RewardedAdId() const override { return "test-rewarded"; }
+    bool IsRewardedAdReady() const override { return true; }
+    void SetAnalyticsLevel(int32_t) override {}
+    void SetAnalyticsAdditionalData(const nlohmann::json&) override {}
+    void SetRewardedAdCallback(RewardCallback callback) override { callback_ = std::move(callback); }
+    void ShowRewardedAd(const std::string& placement) override {
+        shown.push_back(placement);
+        if (callback_) callback_();
+    }
+
+private:
+    RewardCallback callback_;
+};
+
+class HudFlowTest : public TestSupport::GameHarness {
+protected:
+    void SetUp() override {
+        Boot();
+        ASSERT_GT(StepUntil([] {
+                      auto* g = GameController::Instance();
+                      return g && g->IsGameStarted();
+                  }, 3000),
+                  0);
+        // Then until the loading screen and the fade have let go of the screen.
+        ASSERT_GT(StepUntil([] {
+                      return !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
+                          {Screen::width() / 2.0f, Screen::height() / 2.0f});
+                  }),
+                  0);
+    }
+
+    static GameController& Game() { return *GameController::Instance(); }
+
+    static Vector2 CentreOf(Component& c) {
+        // The HUD's own canvas draws through the board camera: go by its screen frame.
+        auto* rt = c.GetComponent<Engine::UI::RectTransform>();
+        rt->ApplyLayoutUpwards();
+        const auto frame = rt->screenFrame();
+        EXPECT_TRUE(frame);
+        const Rect r = rt->rect();
+        const Vector2 local{r.x + r.width / 2, r.y + r.height / 2};
+        return frame->origin + frame->ex * local.x + frame->ey * local.y;
+    }
+
+    void Tap(Component& c) {
+        Input::InjectTap(CentreOf(c));
+        game->Step();
+        game->Step();
+    }
+
+    bool WaitForPanel(const std::string& panel) {
+        return StepUntil([&] { return InGameUIController::ShowingPanel() == panel; }, 600) > 0;
+    }
+};
+
+TEST_F(HudFlowTest, TheHudComesUpWithTheBoardWithItsLevelAndNothingOpen) {
+    auto* hud = InGameUIController::Instance();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->levelText->text, "LEVEL " + std::to_string(Game().CurrentLevel));
+    EXPECT_EQ(InGameUIController::ShowingPanel(), "none");
+    EXPECT_FALSE(hud->rectCheats->gameObject().activeSelf());
+    // Taps on the top bar are the interface's, not the board's.
+    EXPECT_EQ(hud->buttonRetry->gameObject().layer(), Mintfall::Layers::UI);
+    Input::InjectMove(CentreOf(*hud->buttonRetry));
+    game->Step();
+    EXPECT_TRUE(Mintfall::InputUtils::IsPointerOverLayer(Mintfall::Layers::UI));
+
+    Tap(*hud->buttonRetry);
+    EXPECT_TRUE(WaitForPanel("retry"));
+}
+
+TEST_F(HudFlowTest, ReviveWithoutAnAdSaysSoAndWithARewardPlaysOn) {
+    Game().TriggerLose();
+    ASSERT_TRUE(WaitForPanel("revive"));
+    auto* revive = Mintfall::UI::ReviveUIController::Instance();
+    ASSERT_GT(StepUntil([&] { return revive->buttonRevive->interactable; }, 60), 0);
+
+    Tap(*revive->buttonRevive);
+    const auto& dialogs = Platform::NativeDialog::History();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Oops");
+    EXPECT_EQ(dialogs[0].message, "No ads available, please try again later.");
+    EXPECT_EQ(dialogs[0].button, "Ok");
+    game->Step();
+    EXPECT_TRUE(revive->IsShowing());
+    EXPECT_TRUE(revive->buttonRevive->interactable);
+    EXPECT_TRUE(Game().IsTriggerLose());
+
+    GrantingAds ads;
+    Oriel::RewardedAdProvider::SetCurrent(&ads);
+    Tap(*revive->buttonRevive);
+    EXPECT_EQ(ads.shown, (std::vector<std::string>{"rv_revive"}));
+    ASSERT_TRUE(WaitForPanel("none"));
+    EXPECT_TRUE(Game().IsGameStarted());
+    EXPECT_FALSE(Game().IsTriggerLose());
+    Oriel::RewardedAdProvider::SetCurrent(nullptr);
+
+    // A second loss after the revive runs the banner and the popup again.
+    Game().TriggerLose();
+    EXPECT_TRUE(WaitForPanel("lose"));
+    EXPECT_TRUE(WaitForPanel("revive"));
+}
+
+TEST_F(HudFlowTest, NextLevelWaitsForTheWinPanelAndAdvancesOnce) {
+    const int64_t level = Game().CurrentLevel;
+    Game().TriggerWin();
+    ASSERT_TRUE(WaitForPanel("win"));
+    auto* win = Mintfall::UI::PanelWinUIController::Instance();
+    Tap(*win->buttonNextLevel);  // still scaling in
+    EXPECT_EQ(Game().CurrentLevel, level);
+    ASSERT_GT(StepUntil([&] { return win->buttonNextLevel->interactable; }, 120), 0);
+    Input::InjectTap(CentreOf(*win->buttonNextLevel));
+    Input::InjectTap(CentreOf(*win->buttonNextLevel));
+    game->Step();
+    game->Step();
+    game->Step();
+    game->Step();
+    EXPECT_EQ(Game().CurrentLevel, level + 1);
+}
+
+}  // namespace
