@@ -9,6 +9,7 @@
 #include "engine/CircleCollider2D.h"
 #include "engine/EdgeCollider2D.h"
 #include "engine/GameObject.h"
+#include "engine/PickSphere.h"
 #include "engine/PhysicsWorld2D.h"
 #include "engine/Random.h"
 #include "engine/Rigidbody2D.h"
@@ -40,6 +41,7 @@ inline Engine::GameObject* BuildPile(int n, Engine::Transform* parent) {
         c->transform().SetLocalPosition({0.3f * static_cast<float>(i), 0, 0});
         auto* col = c->AddComponent<Engine::CircleCollider2D>();
         col->SetRadius(0.15f);
+        c->AddComponent<Engine::PickSphere>()->SetRadius(0.15f);
         auto* coin = c->AddComponent<Coin>();
         coin->collider = col;
     }
@@ -120,6 +122,32 @@ protected:
     }
 
     void Frames(int n) { rt->RunFrames(n); }
+
+    /// A board with an empty plan (nothing generated) and a tray, ready for
+    /// coins placed by hand; the tray asks for `current`, then `next`.
+    GameController* EmptyBoard(StackController*& tray, ColorType current, ColorType next) {
+        tray = MakeTray();
+        Mintfall::LevelData level;
+        level.groups = {"group_2"};
+        GameController* gc = MakeBoard(level);
+        RunUntilBuilt(gc);
+        tray->currentTrayColor = tray->trayColorMain = current;
+        tray->nextTrayColor = tray->trayColorNext = next;
+        tray->matchBaseMesh->gameObject().SetActive(true);
+        tray->matchBaseMeshNext->gameObject().SetActive(true);
+        return gc;
+    }
+    /// Coins put straight into the tray lists, as if they had landed there.
+    void Place(StackController* tray, ColorType c, int n) {
+        for (int i = 0; i < n; ++i) tray->AddCoin(LooseCoin(c), false);
+    }
+    /// Steps until the tray is idle (no move, no match, no pending check).
+    void Settle(StackController* tray, int frames = 600) {
+        for (int i = 0; i < frames; ++i) {
+            rt->Step();
+            if (!tray->HasMoveInProgress() && !tray->IsMatching && !tray->checkMatchRequest) return;
+        }
+    }
 
     std::unique_ptr<Engine::Runtime> rt;
 };

@@ -1,0 +1,145 @@
+#include "BoardFixture.h"
+
+using namespace BoardTest;
+
+namespace {
+
+std::vector<ColorType> ColorsOf(const std::vector<Coin*>& coins) {
+    std::vector<ColorType> out;
+    for (Coin* c : coins) out.push_back(c->Color());
+    return out;
+}
+
+class TrayTest : public BoardFixture {};
+
+TEST_F(TrayTest, AMatchSwapsTheTraysRefillsFromTheMainTrayAndChainsToTheWin) {
+    StackController* tray = nullptr;
+    GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    gc->ColorsReachedEightQueue = {ColorType::Green};
+    tray->matchTrayColor = {ColorType::Green};
+    Place(tray, ColorType::Red, 7);
+    Place(tray, ColorType::Blue, 8);
+    Place(tray, ColorType::Green, 2);
+    ASSERT_EQ(tray->TargetStack().size(), 7u);
+    ASSERT_EQ(tray->StackCount(), 10);
+
+    // The eighth Red goes to the match tray and lands; the check follows 0.05 s after.
+    tray->AddCoin(LooseCoin(ColorType::Red), false);
+    tray->Rearrange();
+    Settle(tray, 900);
+
+    EXPECT_EQ(tray->GetMatchedCoinsCount(), 16);  // Red, then the Blue refill
+    EXPECT_EQ(Coin::GetCount(ColorType::Red), 0);
+    EXPECT_EQ(Coin::GetCount(ColorType::Blue), 0);
+    // Two Green coins are left: fewer than eight of any colour is a win.
+    EXPECT_EQ(ColorsOf(tray->Stack()), (std::vector<ColorType>{ColorType::Green, ColorType::Green}));
+    EXPECT_TRUE(gc->IsTriggerWin());
+    EXPECT_FALSE(gc->IsTriggerLose());
+    Frames(10);
+    EXPECT_EQ(gc->ShownPanel(), "win");
+    EXPECT_EQ(Platform::Analytics::EventsNamed("mission_completed").size(), 1u);
+}
+
+TEST_F(TrayTest, TheCoinThatFillsTheMainTrayLosesWhenNoMatchIsPending) {
+    StackController* tray = nullptr;
+    GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    Place(tray, ColorType::Green, 16);
+    tray->TriggerLoseCondition();
+    EXPECT_FALSE(gc->IsTriggerLose());
+    Place(tray, ColorType::Yellow, 1);
+    tray->TriggerLoseCondition();
+    EXPECT_TRUE(gc->IsTriggerLose());
+}
+
+TEST_F(TrayTest, AFullMatchTrayKeepsAFullMainTrayAliveWhenTheNextColourCanRefill) {
+    StackController* tray = nullptr;
+    GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    gc->ColorsReachedEightQueue = {ColorType::Green};
+    tray->matchTrayColor = {ColorType::Green};
+    Place(tray, ColorType::Red, 8);
+    Place(tray, ColorType::Blue, 3);
+    Place(tray, ColorType::Green, 14);
+    ASSERT_EQ(tray->StackCount(), 17);
+    tray->TriggerLoseCondition();
+    EXPECT_FALSE(gc->IsTriggerLose());
+    tray->CheckMatch();
+    Settle(tray, 600);
+    EXPECT_FALSE(gc->IsTriggerLose());
+    EXPECT_EQ(tray->StackCount(), 14);
+    EXPECT_EQ(tray->TargetStack().size(), 3u);
+}
+
+TEST_F(TrayTest, AFullMatchTrayWithNothingOfTheNextColourLosesAfterTheMatch) {
+    StackController* tray = nullptr;
+    GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    Place(tray, ColorType::Red, 8);
+    Place(tray, ColorType::Green, 17);
+    tray->CheckMatch();
+    Settle(tray, 600);
+    EXPECT_TRUE(gc->IsTriggerLose());
+}
+
+TEST_F(TrayTest, NewCoinsGoNextToTheirColourAndBeforeFakeCoins) {
+    for (ColorType added : {ColorType::Blue, ColorType::Yellow}) {
+        StackController* tray = nullptr;
+        EmptyBoard(tray, ColorType::Red, ColorType::Pink);
+        Place(tray, ColorType::Blue, 2);
+        Place(tray, ColorType::Green, 1);
+        tray->AddFakeCoin(LooseCoin(ColorType::Fake), false);
+        tray->AddCoin(LooseCoin(added), false);
+        const size_t at = added == ColorType::Blue ? 2 : 3;
+        EXPECT_EQ(tray->Stack()[at]->Color(), added);
+        EXPECT_EQ(tray->Stack().back()->Color(), ColorType::Fake);
+        EXPECT_EQ(tray->GetFakeCoinsCount(), 1);
+        rt.reset();
+        Coin::ResetCounts();
+        rt = std::make_unique<Engine::Runtime>();
+    }
+}
+
+TEST_F(TrayTest, ARedCoinArrivingWhileMatchingWaitsInTheMainTray) {
+    StackController* tray = nullptr;
+    EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    Place(tray, ColorType::Green, 1);
+    Place(tray, ColorType::Red, 1);
+    tray->IsMatching = true;
+    tray->AddCoin(LooseCoin(ColorType::Red), false);
+    EXPECT_EQ(tray->TargetStack().size(), 1u);
+    EXPECT_EQ(ColorsOf(tray->Stack()), (std::vector<ColorType>{ColorType::Green, ColorType::Red}));
+}
+
+TEST_F(TrayTest, TheExtraTrayTurnsOffOnlyWhenARefillTakesTheTrayToSixteen) {
+    StackController* tray = nullptr;
+    EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    tray->IsAdditionalStackEnabled = true;
+    tray->stackMaxCount = 20;
+    Place(tray, ColorType::Green, 16);
+    std::vector<Coin*> three{LooseCoin(ColorType::Blue), LooseCoin(ColorType::Blue), LooseCoin(ColorType::Blue)};
+    std::vector<Coin*> one{three[0]};
+    Place(tray, ColorType::Yellow, 2);  // 18 left after a refill of one
+    EXPECT_FALSE(tray->TryDisableAdditionalTray(one));
+    for (int i = 0; i < 2; ++i) tray->RemoveCoin(tray->Stack().back());
+    // 19 before, 16 after a refill of three.
+    EXPECT_TRUE(tray->TryDisableAdditionalTray(three));
+    EXPECT_TRUE(tray->IsAnimatingDisableAdditionalTray);
+    Frames(400);
+    EXPECT_EQ(tray->stackMaxCount, 17);
+    EXPECT_FALSE(tray->IsAdditionalStackEnabled);
+    EXPECT_FALSE(tray->IsAnimatingDisableAdditionalTray);
+    EXPECT_EQ(tray->offsetX, 0);
+}
+
+TEST_F(TrayTest, HidingAndShowingBringsTheTrayBackWithTapsOn) {
+    StackController* tray = nullptr;
+    GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    tray->HideStack(0.3f);
+    EXPECT_TRUE(gc->touchGameplayDisabled);
+    Frames(30);
+    tray->ShowStack();
+    Frames(30);
+    EXPECT_EQ(tray->transform().position(), tray->defaultStackPosition);
+    EXPECT_FALSE(gc->touchGameplayDisabled);
+    EXPECT_FALSE(tray->IsCollectionDisabled);
+}
+
+}  // namespace
