@@ -113,8 +113,12 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
     const Uint8 alpha = Byte(tint.a);
     const TextureCache::Texture* tex = nullptr;
     bool baked = false;
+    // Whole-pixel placement rounds the edges, not the origin and size, so
+    // pieces that meet (nine slices) meet on screen too at any scale.
+    const int px0 = static_cast<int>(std::lround(dst.x)), py0 = static_cast<int>(std::lround(dst.y));
+    const int px1 = static_cast<int>(std::lround(dst.x + dst.width)), py1 = static_cast<int>(std::lround(dst.y + dst.height));
     if (!rotated && dst.width > 0 && dst.height > 0) {
-        const int w = static_cast<int>(std::lround(dst.width)), h = static_cast<int>(std::lround(dst.height));
+        const int w = px1 - px0, h = py1 - py0;
         const bool plain = rgb == Color32{255, 255, 255, 255} && std::fabs(w - src.width) < 0.01f &&
                            std::fabs(h - src.height) < 0.01f;
         if (!plain && (tex = textures_.GetVariant(image, src, rgb, w, h))) baked = true;
@@ -128,8 +132,7 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
     if (baked) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         // Whole pixels, so the software renderer takes its unscaled blit.
-        SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), tex->width,
-                   tex->height};
+        SDL_Rect d{px0, py0, tex->width, tex->height};
         SDL_RenderCopy(renderer_, t, nullptr, &d);
         return;
     }
@@ -138,8 +141,7 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
                static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
     if (!rotated && dst.width > 0 && dst.height > 0) {
         if (software_) {
-            SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                       static_cast<int>(std::lround(dst.width)), static_cast<int>(std::lround(dst.height))};
+            SDL_Rect d{px0, py0, px1 - px0, py1 - py0};
             SDL_RenderCopy(renderer_, t, &s, &d);
         } else {
             SDL_FRect d{dst.x, dst.y, dst.width, dst.height};

@@ -54,6 +54,9 @@ std::shared_ptr<const Image> HudArt::LevelPill() {
                           Paint::Linear({0, body.y}, {0, body.y + body.height},
                                         {{0, Color::Hex(0x2c3f78, 0.92f)}, {1, Color::Hex(0x18244d, 0.92f)}}));
         p.StrokeRoundedRect(body, body.height / 2, 4, Color::Hex(0x0c1430));
+        // A faint light rim keeps the pill apart from a dark board behind it.
+        p.StrokeRoundedRect({body.x - 3, body.y - 3, body.width + 6, body.height + 6}, body.height / 2 + 3, 2.5f,
+                            Color(0.75f, 0.85f, 1, 0.45f));
         p.StrokeRoundedRect({body.x + 5, body.y + 5, body.width - 10, body.height - 10}, body.height / 2 - 5, 3,
                             Paint::Linear({0, body.y}, {0, body.y + body.height},
                                           {{0, Color(1, 1, 1, 0.45f)}, {0.5f, Color(1, 1, 1, 0.08f)}, {1, Color(1, 1, 1, 0)}}));
@@ -68,8 +71,8 @@ std::shared_ptr<const Image> HudArt::RetryButton() {
         const Vector2 c{80, 74};
         Image img(S, S);
         Painter p(img);
-        const Color navy = Color::Hex(0x3552a0);
-        Badge(p, c, 62, navy);
+        const Color teal = Color::Hex(0x1cb4c8);
+        Badge(p, c, 62, teal);
         // The turning arrow: most of a ring with a head at its end.
         Image glyph(S, S);
         Painter g(glyph);
@@ -80,7 +83,7 @@ std::shared_ptr<const Image> HudArt::RetryButton() {
         const Vector2 normal{std::cos(from), std::sin(from)};
         const Vector2 head[] = {end + tangent * 20, end + normal * 19 - tangent * 6, end - normal * 19 - tangent * 6};
         g.FillPolygon(head, Color::White());
-        ArtKit::DropShadow(p, glyph, {0, 4}, 3, 0.65f, ArtKit::Shade(navy, 0.35f));
+        ArtKit::DropShadow(p, glyph, {0, 4}, 3, 0.65f, ArtKit::Shade(teal, 0.35f));
         ArtKit::Composite(p, glyph);
         return img;
     });

@@ -11,7 +11,7 @@ class HudArt {
 public:
     /// The dark pill behind the level number (460 × 120).
     static std::shared_ptr<const Engine::Image> LevelPill();
-    /// A round navy button, the level pill's colour, with a white turning arrow (160 × 160).
+    /// A round teal button with a white turning arrow (160 × 160).
     static std::shared_ptr<const Engine::Image> RetryButton();
     /// A title ribbon with folded tails (980 × 230), red or green.
     static std::shared_ptr<const Engine::Image> Ribbon(bool green);

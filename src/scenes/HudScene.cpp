@@ -19,6 +19,7 @@
 #include "ui/OverlayUI.h"
 #include "ui/PanelLoseUIController.h"
 #include "ui/PanelWinUIController.h"
+#include "ui/PortraitCanvasFit.h"
 #include "ui/RetryUIController.h"
 #include "ui/ReviveUIController.h"
 #include "util/Utils.h"
@@ -159,8 +160,7 @@ Engine::UI::Canvas* RootCanvas(Transform* parent, const char* name, int sortingO
     go->AddComponent<RectTransform>();
     auto* scaler = go->AddComponent<Engine::UI::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
-    // Portrait phones differ in height: fit the width, give the height to the board.
-    scaler->matchWidthOrHeight = 0;
+    go->AddComponent<PortraitCanvasFit>();
     auto* canvas = go->AddComponent<Engine::UI::Canvas>();
     canvas->sortingOrder = sortingOrder;
     return canvas;
