@@ -67,6 +67,34 @@ void BuildBackdrop() {
     sr->sortingOrder = -20;
 }
 
+// Bars drawn along the funnel walls and the floor the board camera's border
+// builder laid out, tipped back a little to show their tops.
+void BuildFunnelArt() {
+    static const auto bar = [] {
+        auto img = std::make_shared<Engine::Image>(64, 16);
+        Engine::Painter p(*img);
+        p.FillRoundedRect({0, 0, 64, 16}, 4,
+                          Engine::Paint::Linear({0, 0}, {0, 16},
+                                                {{0, Color::Hex(0xb4c6e4)}, {0.5f, Color::Hex(0x7f95bb)},
+                                                 {1, Color::Hex(0x4a5a7e)}}));
+        return img;
+    }();
+    auto* art = GameObject::Create("FunnelArt");
+    auto segment = [&](Vector2 a, Vector2 b) {
+        const Vector2 d = b - a;
+        auto* seg = GameObject::Create("Bar", &art->transform());
+        seg->transform().SetPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, 0.6f});
+        seg->transform().SetRotation(Engine::Quaternion::AngleAxis(std::atan2(d.y, d.x) * Engine::Rad2Deg, {0, 0, 1}) *
+                                     Engine::Quaternion::AngleAxis(-25, {1, 0, 0}));
+        seg->AddComponent<Engine::MeshRenderer>()->mesh = Engine::Mesh::Box({d.Magnitude() + 0.24f, 0.24f, 0.5f}, bar);
+    };
+    const auto& l = PuzzleCameras::FunnelLeftPoints;
+    const auto& r = PuzzleCameras::FunnelRightPoints;
+    for (size_t i = 0; i + 1 < l.size(); ++i) segment(l[i], l[i + 1]);
+    for (size_t i = 0; i + 1 < r.size(); ++i) segment(r[i], r[i + 1]);
+    segment(l.back(), r.front());
+}
+
 Engine::Transform* BuildMatchTray(Engine::Transform& tray, const char* name, float x, Engine::SpriteRenderer*& back,
                                   Engine::SpriteRenderer*& front, GameObject*& particles) {
     const float ppu = PuzzleScene::TrayPixelsPerUnit();
@@ -148,7 +176,7 @@ void BuildTray() {
     stack->matchBaseSpriteRendererNext = backB;
     stack->matchBaseSpriteRendererFrontNext = frontB;
     stack->particleTrayMainNext = particlesB;
-    for (int i = 0; i < CountedColorCount; ++i) {
+    for (int i = 0; i < PlayableColorCount; ++i) {
         stack->traySprite.push_back(Engine::Sprite::From(GameArt::Get(GameArt::MatchTrayName(i)), ppu));
         stack->trayFrontSprite.push_back(Engine::Sprite::From(GameArt::Get(GameArt::MatchTrayFrontName(i)), ppu));
         stack->particleColor.push_back(GameArt::CoinColor(i));
@@ -165,6 +193,7 @@ void PuzzleScene::Build(Engine::Scene&) {
     PuzzleCameras::Build(nullptr);
     PuzzleCameras::BuildBorder(nullptr);
     BuildBackdrop();
+    BuildFunnelArt();
 
     auto* controllers = GameObject::Create("Controllers");
     controllers->AddComponent<BoosterController>();
