@@ -1,5 +1,6 @@
 #include "scenes/HudScene.h"
 
+#include "core/GameController.h"
 #include "core/Layers.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -195,6 +196,9 @@ InGameUIController* BuildTopBar(Engine::UI::Canvas& canvas) {
     buttonCheats->onClick.Add([] {
         if (auto* popup = UI::CheatPopupUIController::Instance()) popup->Show();
     });
+    buttonComplete->onClick.Add([] {
+        if (auto* game = GameController::Instance()) game->TriggerWin();
+    });
 
     auto* c = canvas.gameObject().AddComponent<InGameUIController>();
     c->topElementContainer = bar;
@@ -276,7 +280,8 @@ UI::PanelLoseUIController* BuildPanelLose(Transform& root) {
 
     RectTransform* banner = Rect(window->transform(), "RectBanner", {0, 120}, {1080, 420});
     Transform& b = banner->transform();
-    auto* band = Rect(b, "Band", {0, -10}, {1400, 330})->gameObject().AddComponent<UiImage>();
+    // Wider than any screen, so it runs edge to edge however the canvas is scaled.
+    auto* band = Rect(b, "Band", {0, -10}, {4000, 330})->gameObject().AddComponent<UiImage>();
     band->color = Color(Dimmer.r, Dimmer.g, Dimmer.b, 0.72f);
     band->raycastTarget = false;
     UiImage* ribbon = Picture(b, "Ribbon", HudArt::Ribbon(false), {0, 40}, {1060, 249});

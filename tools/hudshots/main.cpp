@@ -57,7 +57,11 @@ void BuildBackdrop() {
     auto* go = GameObject::Create("Backdrop");
     go->AddComponent<UI::RectTransform>();
     go->AddComponent<UI::CanvasScaler>();
-    go->AddComponent<UI::Canvas>()->sortingOrder = -50;
+    // Drawn through the camera like the HUD's own canvas, and under it.
+    auto* canvas = go->AddComponent<UI::Canvas>();
+    canvas->renderMode = UI::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->sortingOrder = -50;
     Transform& root = go->transform();
     uint32_t s = 12345;
     auto next = [&s] {
