@@ -38,7 +38,8 @@ LevelData LevelLoader::Parse(const std::string& text, const std::string& source)
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number beyond a double's range ("1e400") throws out_of_range.
         throw LevelDataError(source, {{LevelFault::Severity::Error, "", "malformed JSON", e.what()}});
     }
     return LevelData::FromJson(json, source);

@@ -162,6 +162,12 @@ TEST(LevelData, MalformedJsonReportsFileAndParserMessage) {
         EXPECT_NE(what.find("main/level_9.json: malformed JSON"), std::string::npos) << what;
         EXPECT_NE(what.find("parse error"), std::string::npos) << what;  // the parser's own text
     }
+    // The parser refuses a number beyond a double's range with another kind of
+    // exception; it must still come back as a fault of the file.
+    auto huge = ParseFaults(R"({"groups": ["group_3"], "coinData": [{"color": "Red", "count": 1e400}]})");
+    ASSERT_EQ(huge.size(), 1u);
+    EXPECT_EQ(huge[0].message, "malformed JSON");
+    EXPECT_NE(huge[0].detail.find("number overflow"), std::string::npos) << huge[0].detail;
 }
 
 TEST(LevelData, ObstacleCleanUpAndDictionary) {
