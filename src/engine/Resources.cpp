@@ -19,7 +19,7 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {
     if (!text) return std::nullopt;
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also out_of_range, for a number like 1e400
         Log::Errorf("Resource {} is malformed ({}): {}", path, file, e.what());
         return std::nullopt;
     }

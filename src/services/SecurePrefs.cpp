@@ -373,7 +373,7 @@ std::optional<nlohmann::json> SecurePrefs::GetJson(const std::string& key) {
     if (!v) return std::nullopt;
     try {
         return nlohmann::json::parse(*v);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also out_of_range, for a number like 1e400
         throw std::invalid_argument("SecurePrefs: the value of \"" + key + "\" is not JSON: " + e.what());
     }
 }

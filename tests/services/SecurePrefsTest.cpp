@@ -116,6 +116,7 @@ TEST_F(SecurePrefsTest, AValueOfTheWrongTypeRaisesInsteadOfGuessing) {
     SecurePrefs::SetString("spaced", "1 2");
     SecurePrefs::SetString("decimal", "1,5");
     SecurePrefs::SetString("json", "{oops");
+    SecurePrefs::SetString("hugeJson", "[1e400]");  // the JSON reader refuses it with out_of_range
     EXPECT_THROW(SecurePrefs::GetInt("word"), std::invalid_argument);
     EXPECT_THROW(SecurePrefs::GetInt("wide"), std::invalid_argument);  // a Long beyond 32 bits
     EXPECT_THROW(SecurePrefs::GetBool("word"), std::invalid_argument);
@@ -123,6 +124,7 @@ TEST_F(SecurePrefsTest, AValueOfTheWrongTypeRaisesInsteadOfGuessing) {
     EXPECT_THROW(SecurePrefs::GetLong("spaced"), std::invalid_argument);
     EXPECT_THROW(SecurePrefs::GetFloat("decimal"), std::invalid_argument);
     EXPECT_THROW(SecurePrefs::GetJson("json"), std::invalid_argument);
+    EXPECT_THROW(SecurePrefs::GetJson("hugeJson"), std::invalid_argument);
     // The forms the getters accept beyond their own output.
     SecurePrefs::SetString("b", " tRuE ");
     SecurePrefs::SetString("n", "+17");
