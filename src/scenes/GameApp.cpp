@@ -120,7 +120,8 @@ bool GameApp::Boot(std::string* error) {
     if (!options_.record.empty()) {
         // The level the run will play, so a replay does not depend on the
         // progress saved where it is played back.
-        int64_t level = options_.level > 0 ? options_.level : std::max<int64_t>(1, UserData::GetUserCurrentLevel("main"));
+        int64_t stored = Oriel::SecurePrefs::IsInitialized() ? UserData::GetUserCurrentLevel("main") : 0;
+        int64_t level = options_.level > 0 ? options_.level : std::max<int64_t>(1, stored);
         RecordingHeader header{seed_, level, display_->pixelWidth(), display_->pixelHeight()};
         recorder_ = std::make_unique<InputRecorder>(options_.record, header, input);
     }
