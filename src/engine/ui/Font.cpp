@@ -19,6 +19,10 @@ struct FontState {
     std::set<std::string> reported;
     bool initFailed = false;
 
+    // The faces are kept for the process, but closed at its exit like every
+    // other resource, so a leak check at exit sees only real leaks.
+    ~FontState() { CloseAll(); }
+
     void CloseAll() {
         for (auto& [key, f] : open)
             if (f) TTF_CloseFont(f);
