@@ -1,0 +1,52 @@
+#pragma once
+// Where a player's finger goes: the screen point of a pile through the board
+// camera, of a button through its canvas. Taps are injected there, so they
+// take the same road as a real touch (and are recorded like one).
+#include "core/Coin.h"
+#include "core/GameController.h"
+#include "core/Group.h"
+#include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "engine/ui/RectTransform.h"
+
+#include <optional>
+
+namespace TestSupport {
+
+/// A point whose tap picks a coin of `pile`; nothing when every coin of it is covered.
+inline std::optional<Engine::Vector2> PileScreenPoint(Mintfall::Group& pile) {
+    auto* gc = Mintfall::GameController::Instance();
+    Engine::Camera* camera = Mintfall::GameController::GameCamera();
+    if (!gc || !camera) return std::nullopt;
+    for (Mintfall::Coin* c : pile.Coins()) {
+        if (!c) continue;
+        const Engine::Vector3 s = camera->WorldToScreenPoint(c->transform().position());
+        Mintfall::Coin* picked = gc->PickCoin({s.x, s.y});
+        if (picked && picked->GetGroup() == &pile) return Engine::Vector2{s.x, s.y};
+    }
+    return std::nullopt;
+}
+
+/// The centre of a screen element (button, panel) as a screen point.
+inline Engine::Vector2 ElementScreenPoint(Engine::Component& element) {
+    auto* rt = element.GetComponent<Engine::UI::RectTransform>();
+    if (!rt) return {};
+    rt->ApplyLayoutUpwards();
+    const auto frame = rt->screenFrame();
+    if (!frame) return {};
+    const Engine::Rect r = rt->rect();
+    const Engine::Vector2 local{r.x + r.width / 2, r.y + r.height / 2};
+    return frame->origin + frame->ex * local.x + frame->ey * local.y;
+}
+
+/// Taps `pile` where it shows; false when it is covered all over.
+inline bool TapPile(Mintfall::Group& pile) {
+    const auto at = PileScreenPoint(pile);
+    if (at) Engine::Input::InjectTap(*at);
+    return at.has_value();
+}
+
+inline void TapElement(Engine::Component& element) { Engine::Input::InjectTap(ElementScreenPoint(element)); }
+
+}  // namespace TestSupport
