@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/Tweens.h"
 #include "obstacles/Destructible.h"
+#include "obstacles/FakeCoin.h"
 
 #include <algorithm>
 
@@ -110,10 +111,10 @@ Engine::Task MoveRecorderController::RewindTask(StepRecording step) {
         Engine::Tweens::Kill(coin->transform());
         Engine::Tweens::Rotate(coin->transform(), pose.rotation, rewindSpeed);
         Engine::Ref<Coin> c(coin);
-        // The fake coin's own return to the board (its lock and life) belongs
-        // to the fake coin obstacle; here it goes back into its one-coin pile.
         Engine::Tweens::Move(coin->transform(), pose.position, rewindSpeed).OnComplete([c] {
-            if (c) c->AddToGroup(c->gameObject().GetComponent<Group>());
+            if (!c) return;
+            c->AddToGroup(c->gameObject().GetComponent<Group>());
+            if (FakeCoin* fake = c->GetComponent<FakeCoin>()) fake->OnRewind();
         });
     }
     for (auto& [groupRef, pose] : step.otherGroupsMovements) {

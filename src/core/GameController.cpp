@@ -21,6 +21,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tweens.h"
+#include "obstacles/FakeCoin.h"
+#include "obstacles/JailCell.h"
 #include "obstacles/ObstacleController.h"
 #include "services/AnalyticsEvents.h"
 #include "services/Level.h"
@@ -161,6 +163,9 @@ Engine::Task GameController::LevelStart() {
     const LevelData& level = *levelData_;
 
     levelObject_ = Engine::GameObject::Create(LevelLoader::ResourceName(ResourceNumber(CurrentLevel)), &transform());
+    // The level instance carries its hand-placed obstacles as children.
+    if (ObstacleController* obstacles = ObstacleController::Instance())
+        obstacles->SpawnPlacedObstacles(level, levelObject_->transform());
 
     if (BoosterUIController* bar = BoosterUIController::Instance()) bar->DisableInputBlocker();
     if (BoosterController* boosters = BoosterController::Instance()) boosters->Init();
@@ -175,6 +180,8 @@ Engine::Task GameController::LevelStart() {
     for (const CoinData& entry : level.coinData)
         for (int i = 0; i < entry.count; ++i) ColorList.push_back(entry.color);
     HasSetupColorList = true;
+
+    for (FakeCoin* fake : levelObject_->GetComponentsInChildren<FakeCoin>()) fake->Init();
 
     for (const PredefinedData& entry : level.predefinedData) {
         const Engine::Prefab* prefab = FindTemplate(entry.group);
@@ -398,8 +405,13 @@ bool GameController::HasGroupCoinsToTap() const {
 
 void GameController::HandleCheckHasGroupCoinsToTap() {
     if (HasGroupCoinsToTap() || !levelData_) return;
-    // Leftover jail cells and fake coins are cleared here by the obstacles
-    // themselves (their AutoDestroy) once those obstacles exist on the board.
+    // Nothing left to tap: leftover cages and fake coins must not block the
+    // end of the level. Breaking a cage frees its pile at once.
+    const auto& plan = levelData_->ObstacleDataDict;
+    if (auto it = plan.find(ObstacleType::JailCell); it != plan.end() && it->second > 0)
+        for (JailCell* cell : gameObject().GetComponentsInChildren<JailCell>()) cell->AutoDestroy();
+    if (auto it = plan.find(ObstacleType::FakeCoin); it != plan.end() && it->second > 0)
+        for (FakeCoin* fake : gameObject().GetComponentsInChildren<FakeCoin>()) fake->AutoDestroy();
 }
 
 // End of the attempt ---------------------------------------------------------
@@ -473,7 +485,12 @@ void GameController::HandleCheckFakeCoinLeftOnTray() {
     std::vector<Coin*> fakes;
     for (Coin* c : stack->Stack())
         if (c->Color() == ColorType::Fake) fakes.push_back(c);
-    for (Coin* c : fakes) c->RemoveAnimation();
+    for (Coin* c : fakes) {
+        if (FakeCoin* fake = c->GetComponent<FakeCoin>())
+            fake->RemoveAnimation();
+        else
+            c->RemoveAnimation();
+    }
 }
 
 // Revive, retry, next level --------------------------------------------------

@@ -66,6 +66,9 @@ public:
     bool IsMoving();
     /// A tap is waiting for the tray before its coins leave.
     bool IsCollectPending() const { return collectPending_; }
+    /// Takes the coins under the pile as its coins, unpainted (the fake coin's
+    /// one-coin pile, which paints its coin itself).
+    void GatherCoins();
 
     Engine::Vector3 lastPosition{};
     Engine::Vector3 lastRotation{};
@@ -73,7 +76,6 @@ public:
     void Awake() override;
 
 private:
-    void GatherCoins();
     Engine::Task CollectTask(std::vector<Engine::Ref<Destructible>> fakes);
     void FinishCollect(const std::vector<Destructible*>& fakes);
 

@@ -12,6 +12,7 @@
 #include "engine/Tweens.h"
 #include "engine/WorldRenderer.h"
 #include "feedback/SoundController.h"
+#include "obstacles/FakeCoin.h"
 #include "util/Utils.h"
 
 #include <algorithm>
@@ -160,8 +161,10 @@ void StackController::RemoveFakeCoin() {
         targetXDict.erase(coin);
         if (MoveRecorderController* recorder = MoveRecorderController::Instance())
             recorder->CheckIfShouldRemoveFakeCoinFromRecording(&coin->gameObject());
-        // Thrown out of the tray; the fake coin obstacle brings its own exit.
-        coin->RemoveAnimation();
+        if (FakeCoin* fake = coin->GetComponent<FakeCoin>())
+            fake->RemoveAnimation();
+        else
+            coin->RemoveAnimation();
         return;
     }
 }

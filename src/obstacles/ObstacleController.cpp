@@ -6,8 +6,12 @@
 #include "core/Layers.h"
 #include "core/LevelData.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "obstacles/Destructible.h"
+#include "obstacles/FakeCoin.h"
+#include "obstacles/JailCell.h"
 
 namespace Mintfall {
 
@@ -39,34 +43,81 @@ void ObstacleController::Init() {
 void ObstacleController::HandleSpawnJailCell(Group* group) {
     if (!group) return;
     jailCellCurrentCoinGap += group->CoinCount();
-    // No cage is placed yet: cloning the cage around the pile belongs to the
-    // jail cell obstacle. Until it exists every pile stays free and the
-    // counter keeps growing, as it does for piles too big to jail.
-    hasSpawnedJailCellThisTurn = false;
+    GameController* gc = GameController::Instance();
+    // The counter keeps growing past the gap while piles are too big, so the
+    // first small enough pile after it is jailed.
+    if (!JailCellObstacleData.first || group->CoinCount() > MaxCoinsLengthForSpawningJailCell ||
+        jailCellCurrentCoinGap < spawnJailCellCoinGap || SpawnedJailCellCount >= JailCellObstacleData.second ||
+        !jailCellTemplate || !gc) {
+        hasSpawnedJailCellThisTurn = false;
+        return;
+    }
+    Engine::Ref<Engine::GameObject> go = Engine::Instantiate(jailCellTemplate, &gc->transform());
+    JailCell* cell = go ? go->GetComponent<JailCell>() : nullptr;
+    if (!cell) {
+        hasSpawnedJailCellThisTurn = false;
+        return;
+    }
+    go->transform().SetPosition(group->transform().position());
+    go->transform().SetRotation(Engine::Quaternion::Identity());
+    cell->Init(group);
+    hasSpawnedJailCellThisTurn = true;
+    ++SpawnedJailCellCount;
+    gc->YMinOffset += JailCellOffsetIncrement;
+    gc->YMaxOffset += JailCellOffsetIncrement;
+    jailCellCurrentCoinGap -= spawnJailCellCoinGap;
 }
 
 void ObstacleController::HandleSpawnFakeCoin(Group* group) {
     if (!group) return;
     fakeCoinCurrentCoinGap += group->CoinCount();
+    // A delayed coin counts only once it exists; until then it still holds
+    // its place against the level's count, so pacing never drops more.
     if (!FakeCoinObstacleData.first || fakeCoinCurrentCoinGap < spawnFakeCoinGap ||
-        SpawnedFakeCoinCount >= FakeCoinObstacleData.second || !fakeCoinTemplate)
+        SpawnedFakeCoinCount + pendingFakeCoins >= FakeCoinObstacleData.second || !fakeCoinTemplate)
         return;
     if (JailCellObstacleData.first && hasSpawnedJailCellThisTurn)
-        StartTask(SpawnFakeCoinWithDelay(0.5f));
+        StartTask(SpawnFakeCoinWithDelay(FakeCoinDelayAfterJailCell));
     else
         SpawnFakeCoin();
     fakeCoinCurrentCoinGap -= spawnFakeCoinGap;
 }
 
 void ObstacleController::SpawnFakeCoin() {
-    // Dropping the coin itself (clone, FakeCoin.Init, the count) belongs to
-    // the fake coin obstacle; without it the template stays unset and
-    // HandleSpawnFakeCoin never gets here.
+    GameController* gc = GameController::Instance();
+    if (!gc || !fakeCoinTemplate) return;
+    const float x = Engine::Random::Range(-3.75f, 3.75f);
+    const float y = Engine::Random::Range(gc->YMinOffset, gc->YMaxOffset);
+    Engine::Ref<Engine::GameObject> go = Engine::Instantiate(fakeCoinTemplate, &gc->transform());
+    FakeCoin* fake = go ? go->GetComponent<FakeCoin>() : nullptr;
+    if (!fake) return;
+    go->transform().SetPosition({x, y, 0});
+    go->transform().SetRotation(Engine::Quaternion::Identity());
+    fake->Init();
+    ++SpawnedFakeCoinCount;
 }
 
 Engine::Task ObstacleController::SpawnFakeCoinWithDelay(float delay) {
+    ++pendingFakeCoins;
     co_await Engine::Seconds(delay);
+    --pendingFakeCoins;
     SpawnFakeCoin();
+}
+
+void ObstacleController::SpawnPlacedObstacles(const LevelData& level, Engine::Transform& levelObject) {
+    for (const PlacedObstacle& placed : level.placedObstacles) {
+        const Engine::Prefab& prefab = placed.kind == PlacedObstacleKind::Box ? boxTemplate : fakeCoinTemplate;
+        if (!prefab) {
+            Engine::Log::Warningf("No template for the hand-placed {}", PlacedObstacleKindName(placed.kind));
+            continue;
+        }
+        Engine::Ref<Engine::GameObject> go = Engine::Instantiate(prefab, &levelObject);
+        if (!go) continue;
+        go->transform().SetPosition({placed.position.x, placed.position.y, 0});
+        go->transform().SetRotation(Engine::Quaternion::Euler(0, 0, placed.rotation));
+        // A life of 0 or less (the checker warns) breaks at the first hit.
+        if (auto* d = go->GetComponent<Destructible>()) d->life = placed.life;
+    }
 }
 
 void ObstacleController::HandleSpawnGrass(Group* group) {

@@ -19,6 +19,7 @@
 #include "engine/Transform.h"
 #include "obstacles/ObstacleController.h"
 #include "scenes/HudScene.h"
+#include "scenes/ObstacleSetup.h"
 #include "scenes/PuzzleCameras.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/art/BoardArt.h"
@@ -199,7 +200,7 @@ void PuzzleScene::Build(Engine::Scene&) {
     controllers->AddComponent<BoosterController>();
     controllers->AddComponent<BoosterUIController>();
     controllers->AddComponent<MoveRecorderController>();
-    controllers->AddComponent<ObstacleController>();
+    ObstacleSetup::AssignTemplates(*controllers->AddComponent<ObstacleController>());
     controllers->AddComponent<HighlightOverlayController>();
     SoundSetup::CreateSoundController(&controllers->transform());
 

@@ -5,6 +5,7 @@
 #include "engine/TweenSystem.h"
 #include "scenes/AppScene.h"
 #include "scenes/GameApp.h"
+#include "scenes/ObstacleSetup.h"
 #include "scenes/PuzzleScene.h"
 
 namespace Mintfall::Scenes {
@@ -19,6 +20,7 @@ void AddEngineSystems(Engine::Runtime& runtime) {
 void Register(Engine::Runtime& runtime, const LaunchOptions&) {
     runtime.scenes().RegisterBuilder("game", [](Engine::Scene& scene) { PuzzleScene::Build(scene); });
     GameApp::AddStateSection("board", [](nlohmann::json& out) { PuzzleScene::WriteState(out); });
+    GameApp::AddStateSection("obstacles", [](nlohmann::json& out) { ObstacleSetup::WriteState(out); });
 }
 
 void BuildApplicationScene(Engine::Runtime& runtime, const LaunchOptions&) {

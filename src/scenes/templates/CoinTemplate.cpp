@@ -12,6 +12,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "scenes/art/GameArt.h"
+#include "scenes/templates/GrassTemplate.h"
 
 #include <array>
 #include <memory>
@@ -115,6 +116,7 @@ Engine::GameObject* CoinTemplate::Build(Engine::Transform* parent) {
     coin->collider = collider;
     coin->collectCoinParticle = Engine::Prefab{"CoinCollectParticle", BuildCollectBurst};
     coin->TrailCoinParticle = trail;
+    GrassTemplate::Attach(*coin);
     return go;
 }
 

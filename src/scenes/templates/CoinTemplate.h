@@ -6,7 +6,8 @@ namespace Mintfall {
 /// The coin as it is authored: a shaded 3D coin with the colour's face, a flat
 /// face sprite over it while it lies in a pile, a drop shadow, its part of the
 /// pile's physics shape, a pick sphere for taps, a burst where it leaves its
-/// pile and a short trail in flight. One look per playable colour and the fake one.
+/// pile, a short trail in flight and its grass, inactive until grass is
+/// placed on it. One look per playable colour and the fake one.
 class CoinTemplate {
 public:
     static constexpr float Radius = 0.3f;
