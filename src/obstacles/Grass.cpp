@@ -79,7 +79,7 @@ void Grass::SpawnParticleDestroy() {
 
 std::vector<Engine::GameObject*> Grass::GetHighlightableObjects() {
     std::vector<Engine::GameObject*> out;
-    for (Engine::MeshRenderer* r : gameObject().GetComponentsInChildren<Engine::MeshRenderer>(true))
+    for (Engine::MeshRenderer* r : gameObject().GetComponentsInChildren<Engine::MeshRenderer>())
         out.push_back(&r->gameObject());
     return out;
 }

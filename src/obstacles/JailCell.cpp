@@ -26,7 +26,7 @@ Engine::Transform* LevelTransform() {
 }
 
 void AppendMeshObjects(Engine::GameObject& root, std::vector<Engine::GameObject*>& out) {
-    for (Engine::MeshRenderer* r : root.GetComponentsInChildren<Engine::MeshRenderer>(true)) out.push_back(&r->gameObject());
+    for (Engine::MeshRenderer* r : root.GetComponentsInChildren<Engine::MeshRenderer>()) out.push_back(&r->gameObject());
 }
 
 }  // namespace
