@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "feedback/SoundController.h"
 #include "services/ui/ButtonEx.h"
@@ -23,10 +24,15 @@ Vector2 WorldXY(const Engine::UI::RectTransform& rt) {
     return {p.x, p.y};
 }
 
-// Parks an element above the top edge of the screen, keeping its x.
+// Parks an element above the top edge of the screen, keeping its x. The
+// anchored position is in canvas units: a screen smaller than the layout's
+// reference, counted in pixels, would leave the element in sight (and the
+// parked retry button tappable on the board after a revive).
 void ParkAboveScreen(Engine::UI::RectTransform& rt) {
     Vector2 a = rt.anchoredPosition();
-    a.y = static_cast<float>(Screen::height()) + rt.rect().height;
+    const Engine::UI::Canvas* canvas = rt.canvas() ? rt.canvas()->rootCanvas() : nullptr;
+    const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+    a.y = static_cast<float>(Screen::height()) / scale + rt.rect().height;
     rt.SetAnchoredPosition(a);
 }
 

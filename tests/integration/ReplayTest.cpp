@@ -16,6 +16,7 @@
 #include "scenes/PuzzleScene.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/InGameUIController.h"
+#include "ui/PanelLoseUIController.h"
 #include "ui/PanelWinUIController.h"
 #include "ui/RetryUIController.h"
 #include "ui/ReviveUIController.h"
@@ -286,6 +287,10 @@ const Flow flows[] = {
          EXPECT_GT(gc.gameObject().GetComponentsInChildren<Group>().size(), piles);
          EXPECT_LT(ReplayTest::Tray().StackCount(), inTray);
          EXPECT_EQ(t.sceneLoads, 1);
+         // The lose panel's own retry button stays parked out of sight, so a
+         // tap at the top of the board cannot restart the level.
+         auto* lose = Mintfall::UI::PanelLoseUIController::Instance();
+         EXPECT_GT(TestSupport::ElementScreenPoint(*lose->buttonRetry, {0.5f, 0}).y, Engine::Screen::height());
          t.Settle();
          ASSERT_TRUE(t.PlayUntilTheEnd(Aim::Win));
      }},

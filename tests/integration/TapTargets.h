@@ -28,15 +28,16 @@ inline std::optional<Engine::Vector2> PileScreenPoint(Mintfall::Group& pile) {
     return std::nullopt;
 }
 
-/// The centre of a screen element (button, panel) as a screen point.
-inline Engine::Vector2 ElementScreenPoint(Engine::Component& element) {
+/// A point of a screen element (button, panel) as a screen point: `at` is the
+/// fraction of its rect, (0.5, 0.5) its centre, (0.5, 0) the middle of its lower edge.
+inline Engine::Vector2 ElementScreenPoint(Engine::Component& element, Engine::Vector2 at = {0.5f, 0.5f}) {
     auto* rt = element.GetComponent<Engine::UI::RectTransform>();
     if (!rt) return {};
     rt->ApplyLayoutUpwards();
     const auto frame = rt->screenFrame();
     if (!frame) return {};
     const Engine::Rect r = rt->rect();
-    const Engine::Vector2 local{r.x + r.width / 2, r.y + r.height / 2};
+    const Engine::Vector2 local{r.x + r.width * at.x, r.y + r.height * at.y};
     return frame->origin + frame->ex * local.x + frame->ey * local.y;
 }
 
