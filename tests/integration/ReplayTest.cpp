@@ -8,12 +8,16 @@
 #include "core/GameController.h"
 #include "core/Group.h"
 #include "core/StackController.h"
+#include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "scenes/PuzzleScene.h"
+#include "services/Level.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/InGameUIController.h"
 #include "ui/PanelLoseUIController.h"
@@ -24,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,6 +185,19 @@ public:
         return false;
     }
 
+    /// While `during` holds (at most `limit` frames) taps the points given, one
+    /// after the other, a tap every other frame (a press and its release take two).
+    int TapWhile(const std::function<bool()>& during, const std::function<std::vector<Engine::Vector2>()>& points,
+                 int limit = 900) {
+        int taps = 0;
+        for (int i = 0; i < limit && during(); ++i) {
+            const auto at = points();
+            if (i % 2 == 0 && !at.empty()) Engine::Input::InjectTap(at[static_cast<size_t>(taps++) % at.size()]);
+            game->Step();
+        }
+        return taps;
+    }
+
     int sceneLoads = 0;
     bool grantAds = false;
     GrantingAds ads;
@@ -316,5 +334,317 @@ TEST_P(ReplayFlowTest, TheReplayEndsInTheRecordedState) {
 
 INSTANTIATE_TEST_SUITE_P(Flows, ReplayFlowTest, ::testing::ValuesIn(flows),
                          [](const ::testing::TestParamInfo<Flow>& p) { return std::string(p.param.name); });
+
+// Bad input --------------------------------------------------------------------
+
+using Points = std::function<std::vector<Engine::Vector2>()>;
+
+// Where the reachable piles are now.
+std::vector<Engine::Vector2> PilePoints() {
+    std::vector<Engine::Vector2> out;
+    if (auto* gc = GameController::Instance())
+        for (Group* g : gc->gameObject().GetComponentsInChildren<Group>())
+            if (g->IsCollectible)
+                if (auto at = TestSupport::PileScreenPoint(*g)) out.push_back(*at);
+    return out;
+}
+
+std::vector<Engine::Vector2> Centres(std::initializer_list<Engine::Component*> elements) {
+    std::vector<Engine::Vector2> out;
+    for (auto* e : elements)
+        if (e) out.push_back(TestSupport::ElementScreenPoint(*e));
+    return out;
+}
+
+int CollectiblePiles() {
+    int n = 0;
+    for (Group* g : ReplayTest::Game().gameObject().GetComponentsInChildren<Group>()) n += g->IsCollectible ? 1 : 0;
+    return n;
+}
+
+TEST_F(ReplayTest, TapsWhileTheTrayMatchesAndSlidesCollectNothing) {
+    auto o = Options();
+    o.level = SmallLevel;
+    Start(o);
+    ASSERT_TRUE(WaitPlayable());
+    auto& gc = Game();
+    auto& tray = Tray();
+    int refused = 0;
+    for (int taps = 0; taps < 40 && !gc.IsTriggerWin(); ++taps) {
+        Group* pile = ChoosePile(Aim::Win);
+        ASSERT_NE(pile, nullptr);
+        TestSupport::TapPile(*pile);
+        game->Step();
+        game->Step();
+        // The coins land, the match check runs, the full match tray slides out
+        // and the next slides in: taps all the while, on every pile in reach.
+        StepUntil([&] { return tray.IsMatching || gc.IsTriggerWin() || (!tray.HasMoveInProgress() && !tray.checkMatchRequest); },
+                  300);
+        if (!tray.IsMatching) continue;
+        const int piles = CollectiblePiles();
+        const int stacked = tray.StackCount();
+        refused += TapWhile([&] { return tray.IsMatching && !gc.IsTriggerWin(); }, PilePoints);
+        EXPECT_EQ(CollectiblePiles(), piles);
+        EXPECT_LE(tray.StackCount(), stacked);
+        Settle();
+    }
+    EXPECT_GT(refused, 0) << "no match happened to tap through";
+    ASSERT_TRUE(gc.IsTriggerWin());
+    EXPECT_TRUE(WaitForPanel("win"));
+    EXPECT_EQ(sceneLoads, 1);
+}
+
+// A panel that is opening: taps on its buttons (and through it, on the board)
+// before it is ready change nothing; once ready, one tap does its one thing.
+struct OpeningPanel {
+    const char* name;
+    int64_t level;
+    ReplayTest::Script open;         // starts the panel opening
+    std::function<bool()> opening;   // until it is ready
+    Points taps;                     // what an impatient player hits meanwhile
+    std::function<Oriel::UI::ButtonEx*()> go;  // the button that does the thing
+    int loadsAfter;                  // puzzle scene builds once it has done it
+    int64_t levelAfter;
+};
+void PrintTo(const OpeningPanel& c, std::ostream* os) { *os << c.name; }
+
+// The buttons of the puzzle scene now loaded (null while it is being replaced).
+Oriel::UI::ButtonEx* NextButton() {
+    auto* c = Mintfall::UI::PanelWinUIController::Instance();
+    return c ? c->buttonNextLevel.get() : nullptr;
+}
+Oriel::UI::ButtonEx* ReviveButton() {
+    auto* c = Mintfall::UI::ReviveUIController::Instance();
+    return c ? c->buttonRevive.get() : nullptr;
+}
+Oriel::UI::ButtonEx* RetryPopupButton() {
+    auto* c = Mintfall::RetryUIController::Instance();
+    return c ? c->buttonRetry.get() : nullptr;
+}
+Oriel::UI::ButtonEx* TopBarRetry() {
+    auto* c = InGameUIController::Instance();
+    return c ? c->buttonRetry.get() : nullptr;
+}
+bool Ready(Oriel::UI::ButtonEx* b) { return b && b->interactable; }
+
+// The buttons given, and the piles where a tap meets no other button (under a
+// popup it would close it or start something else, which a test of impatience
+// has no business doing).
+std::vector<Engine::Vector2> PilesAndButtons(std::initializer_list<Engine::Component*> buttons) {
+    std::vector<Engine::Vector2> out;
+    for (auto at : PilePoints()) {
+        bool onButton = false;
+        for (const auto& hit : Engine::UI::EventSystem::current()->RaycastAll(at))
+            if (hit.gameObject && hit.gameObject->GetComponentInParent<Engine::UI::Button>()) onButton = true;
+        if (!onButton) out.push_back(at);
+    }
+    for (auto at : Centres(buttons)) out.push_back(at);
+    return out;
+}
+
+const OpeningPanel openingPanels[] = {
+    {"WinPanel", SmallLevel,
+     [](ReplayTest& t) {
+         ASSERT_TRUE(t.WaitPlayable());
+         // The last pile is left to the impatient taps' loop to see the ending too.
+         while (CollectiblePiles() > 1 && !ReplayTest::Game().IsTriggerWin()) {
+             ASSERT_TRUE(TestSupport::TapPile(*ReplayTest::ChoosePile(Aim::Win)));
+             t.game->Step();
+             t.game->Step();
+             t.Settle();
+         }
+         ASSERT_FALSE(ReplayTest::Game().IsTriggerWin());
+         ASSERT_TRUE(TestSupport::TapPile(*ReplayTest::ChoosePile(Aim::Win)));
+         ASSERT_TRUE(t.StepUntil([] { return ReplayTest::Game().IsTriggerWin(); }, 300) > 0);
+     },
+     [] { return !(InGameUIController::ShowingPanel() == "win" && Ready(NextButton())); },
+     [] { return PilesAndButtons({NextButton(), TopBarRetry()}); }, NextButton, 2, SmallLevel + 1},
+    {"LoseBannerAndRevivePopup", LosableLevel,
+     [](ReplayTest& t) {
+         ASSERT_TRUE(t.WaitPlayable());
+         while (!ReplayTest::Game().IsTriggerLose()) {
+             Group* pile = ReplayTest::ChoosePile(Aim::Lose);
+             ASSERT_NE(pile, nullptr);
+             ASSERT_TRUE(TestSupport::TapPile(*pile));
+             t.game->Step();
+             t.game->Step();
+             if (!ReplayTest::Game().IsTriggerLose()) t.Settle();
+         }
+     },
+     [] { return !(InGameUIController::ShowingPanel() == "revive" && Ready(ReviveButton())); },
+     // (The top bar stays usable under the banner: its retry popup may open.)
+     [] { return PilesAndButtons({ReviveButton()}); }, ReviveButton, 1, LosableLevel},
+    {"RetryPopup", SmallLevel,
+     [](ReplayTest& t) {
+         ASSERT_TRUE(t.WaitPlayable());
+         TestSupport::TapElement(*TopBarRetry());
+         ASSERT_TRUE(t.StepUntil([] { return InGameUIController::ShowingPanel() == "retry"; }, 10) > 0);
+     },
+     [] { return !Ready(RetryPopupButton()); },
+     [] { return PilesAndButtons({RetryPopupButton(), TopBarRetry()}); }, RetryPopupButton, 2, SmallLevel},
+};
+
+class OpeningPanelTest : public ReplayTest, public ::testing::WithParamInterface<OpeningPanel> {};
+
+TEST_P(OpeningPanelTest, TapsBeforeItIsReadyDoNothingThenOneTapDoesItsThing) {
+    const OpeningPanel& c = GetParam();
+    grantAds = true;
+    auto o = Options();
+    o.level = c.level;
+    Start(o);
+    c.open(*this);
+    if (HasFatalFailure()) return;
+    const int piles = CollectiblePiles();
+    const std::string panel = InGameUIController::ShowingPanel();
+
+    EXPECT_GT(TapWhile(c.opening, c.taps), 2);
+    EXPECT_EQ(sceneLoads, 1);
+    EXPECT_TRUE(ads.shown.empty());
+    EXPECT_EQ(CollectiblePiles(), piles);
+    EXPECT_EQ(Game().CurrentLevel, c.level);
+    EXPECT_EQ(Oriel::Level::GetSelected("main"), c.level);
+
+    Press(*c.go());
+    ASSERT_TRUE(WaitPlayable());
+    StepUntil([] { return InGameUIController::ShowingPanel() == "none"; }, 120);
+    EXPECT_EQ(sceneLoads, c.loadsAfter);
+    EXPECT_EQ(Game().CurrentLevel, c.levelAfter);
+    EXPECT_EQ(Oriel::Level::GetSelected("main"), c.levelAfter);
+    EXPECT_EQ(InGameUIController::ShowingPanel(), "none");
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, OpeningPanelTest, ::testing::ValuesIn(openingPanels),
+                         [](const ::testing::TestParamInfo<OpeningPanel>& p) { return std::string(p.param.name); });
+
+// A button that replaces the board (or revives it), pressed and then hammered
+// along with everything else in reach until play is back: one load (or one
+// revive), the level advanced by exactly one or not at all.
+struct Hammered {
+    const char* name;
+    int64_t level;
+    ReplayTest::Script reach;  // until the button is ready
+    std::function<Oriel::UI::ButtonEx*()> button;
+    int loadsAfter;
+    int64_t levelAfter;
+};
+void PrintTo(const Hammered& c, std::ostream* os) { *os << c.name; }
+
+Oriel::UI::ButtonEx* CloseButton() {
+    auto* c = Mintfall::UI::ReviveUIController::Instance();
+    return c ? c->buttonClose.get() : nullptr;
+}
+
+void ReachTheRevivePopup(ReplayTest& t) {
+    Lose(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(t.WaitInteractable(*ReviveButton()));
+}
+
+const Hammered hammered[] = {
+    {"WinPanelsNextLevel", SmallLevel,
+     [](ReplayTest& t) {
+         Win(t);
+         if (::testing::Test::HasFatalFailure()) return;
+         ASSERT_TRUE(t.WaitInteractable(*NextButton()));
+     },
+     NextButton, 2, SmallLevel + 1},
+    {"RevivePopupsRetry", LosableLevel, ReachTheRevivePopup, CloseButton, 2, LosableLevel},
+    {"RevivePopupsRevive", LosableLevel, ReachTheRevivePopup, ReviveButton, 1, LosableLevel},
+    {"RetryPopupsRetry", SmallLevel,
+     [](ReplayTest& t) {
+         ASSERT_TRUE(t.WaitPlayable());
+         TakeOnePile(t);
+         t.Press(*TopBarRetry());
+         ASSERT_TRUE(t.WaitInteractable(*RetryPopupButton()));
+     },
+     RetryPopupButton, 2, SmallLevel},
+};
+
+class HammeredButtonTest : public ReplayTest, public ::testing::WithParamInterface<Hammered> {};
+
+TEST_P(HammeredButtonTest, DoesItsThingOnce) {
+    const Hammered& c = GetParam();
+    grantAds = true;
+    auto o = Options();
+    o.level = c.level;
+    Start(o);
+    c.reach(*this);
+    if (HasFatalFailure()) return;
+    const int64_t storedLevel = Mintfall::UserData::GetUserCurrentLevel("main");
+    // Everything is aimed at where it was when the button was pressed: the old
+    // board's piles, the button, the top bar's retry, the middle of the screen.
+    std::vector<Engine::Vector2> points = PilePoints();
+    for (auto at : Centres({c.button(), c.button(), TopBarRetry()})) points.push_back(at);
+    points.push_back({Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
+    Engine::Ref<GameController> old(GameController::Instance());
+
+    Press(*c.button());
+    const int taps = TapWhile(
+        [&] {
+            auto* gc = GameController::Instance();
+            const bool back = gc && gc->IsGameStarted() && InGameUIController::ShowingPanel() == "none" &&
+                              !Engine::UI::EventSystem::current()->IsPointerOverGameObject(points.back());
+            return !back;
+        },
+        [&] { return points; }, 1200);
+    EXPECT_GT(taps, 5);
+    game->Step();
+    game->Step();
+
+    EXPECT_EQ(sceneLoads, c.loadsAfter);
+    EXPECT_EQ(static_cast<bool>(old), c.loadsAfter == 1) << "the board is replaced only by a load";
+    auto& gc = Game();
+    EXPECT_EQ(gc.CurrentLevel, c.levelAfter);
+    EXPECT_EQ(Oriel::Level::GetSelected("main"), c.levelAfter);
+    EXPECT_EQ(Mintfall::UserData::GetUserCurrentLevel("main"), storedLevel);
+    EXPECT_EQ(ads.shown.size(), c.loadsAfter == 1 ? 1u : 0u);
+    if (c.loadsAfter == 2) {
+        // Nothing aimed at the old board reached the new one.
+        EXPECT_EQ(Tray().StackCount(), 0);
+        EXPECT_EQ(static_cast<size_t>(CollectiblePiles()), gc.gameObject().GetComponentsInChildren<Group>().size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HammeredButtonTest, ::testing::ValuesIn(hammered),
+                         [](const ::testing::TestParamInfo<Hammered>& p) { return std::string(p.param.name); });
+
+TEST_F(ReplayTest, ARecordingCutShortOrFromAnotherVersionIsRefusedBeforeAnythingStarts) {
+    const std::string file = dir.File("run.txt");
+    Record(file, SmallLevel, [](ReplayTest& t) {
+        ASSERT_TRUE(t.WaitPlayable());
+        TakeOnePile(t);
+    });
+    if (HasFatalFailure()) return;
+    const std::string whole = *Engine::Files::ReadText(file);
+    game.reset();
+    ResetProcess();
+
+    const size_t firstLineEnd = whole.find('\n');
+    const size_t lastLine = whole.rfind('\n', whole.size() - 2);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"cut short", whole.substr(0, lastLine + 1), "cut short"},
+        {"cut inside a line", whole.substr(0, lastLine - 3), "line"},
+        {"another version", "mintfall-replay 1 0.0.0-other" + whole.substr(firstLineEnd), "another version"},
+        {"another format", "mintfall-replay 2 " MINTFALL_VERSION + whole.substr(firstLineEnd), "another version"},
+    };
+    for (const Case& c : cases) {
+        const std::string bad = dir.File("bad.txt");
+        ASSERT_TRUE(Engine::Files::WriteTextAtomic(bad, c.text));
+        auto o = Options();
+        o.replay = bad;
+        o.dataDir = replayDir.Path();
+        Mintfall::GameApp app(o);
+        std::string error;
+        EXPECT_FALSE(app.Boot(&error)) << c.name;
+        EXPECT_NE(error.find(bad), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_FALSE(Engine::Runtime::HasInstance()) << c.name << ": nothing runs";
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(replayDir.Path())) << "nothing was written where the replay would have played";
+}
 
 }  // namespace

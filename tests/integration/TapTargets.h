@@ -8,13 +8,15 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
+#include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 #include <optional>
 
 namespace TestSupport {
 
-/// A point whose tap picks a coin of `pile`; nothing when every coin of it is covered.
+/// A point on the screen whose tap picks a coin of `pile`; nothing when every
+/// coin of it is covered or out of sight.
 inline std::optional<Engine::Vector2> PileScreenPoint(Mintfall::Group& pile) {
     auto* gc = Mintfall::GameController::Instance();
     Engine::Camera* camera = Mintfall::GameController::GameCamera();
@@ -22,6 +24,7 @@ inline std::optional<Engine::Vector2> PileScreenPoint(Mintfall::Group& pile) {
     for (Mintfall::Coin* c : pile.Coins()) {
         if (!c) continue;
         const Engine::Vector3 s = camera->WorldToScreenPoint(c->transform().position());
+        if (s.x < 0 || s.y < 0 || s.x >= Engine::Screen::width() || s.y >= Engine::Screen::height()) continue;
         Mintfall::Coin* picked = gc->PickCoin({s.x, s.y});
         if (picked && picked->GetGroup() == &pile) return Engine::Vector2{s.x, s.y};
     }
