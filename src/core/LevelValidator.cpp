@@ -217,6 +217,19 @@ std::vector<LevelFault> LevelValidator::Check(const LevelData& level) {
             out.Add(Severity::Warning, field + ".position",
                     fmt::format("y {} lies in the groups' drop band (12 and up)", o.position.y));
     }
+
+    // Fake coins count in the win test like a colour: eight of them alive
+    // after the last match leave a level that is neither won nor lost.
+    int64_t fakeCoins = 0;
+    for (const ObstacleData& o : level.obstacleData)
+        if (o.type == ObstacleType::FakeCoin && o.count > 0) fakeCoins += o.count;
+    for (const PlacedObstacle& o : level.placedObstacles)
+        if (o.kind == PlacedObstacleKind::FakeCoin) ++fakeCoins;
+    if (fakeCoins >= MaxFakeCoins + 1)
+        out.Add(Severity::Warning, "obstacleData",
+                fmt::format("{} dropped and placed: the level is won only with at most {} left",
+                            Count(fakeCoins, "fake coin"), MaxFakeCoins),
+                "keep the dropped and hand-placed fake coins to 7 or fewer");
     return std::move(out.faults);
 }
 

@@ -17,6 +17,9 @@ public:
     /// Hand-placed obstacles must lie within the groups' drop width and below their drop band.
     static constexpr float BoardHalfWidth = 3.75f;
     static constexpr float DropBandBottom = 12.0f;
+    /// Most fake coins a level may have: the win waits for every colour, the
+    /// fake one included, to have fewer than a match of them alive.
+    static constexpr int MaxFakeCoins = 7;
 
     /// Every fault of `level` as read from its file, before the obstacle clean-up
     /// (a negative Grass share is reported although the clean-up would replace it).

@@ -309,6 +309,13 @@ TEST(LevelValidator, EachFaultGivesItsFieldAndMessage) {
          },
          Severity::Warning, "obstacleData[0].count", "asks for 3 jail cells but the level can place at most 2",
          "84 coins go to random groups, one cell per 32 coins"},
+        {"eight fake coins",
+         [](LevelData& l) {
+             l.obstacleData = {{ObstacleType::FakeCoin, 6}};
+             l.placedObstacles = {{PlacedObstacleKind::FakeCoin, {-1, 2}, 0, 1}, {PlacedObstacleKind::FakeCoin, {1, 2}, 0, 1}};
+         },
+         Severity::Warning, "obstacleData", "8 fake coins dropped and placed: the level is won only with at most 7 left",
+         nullptr},
         {"jail cells with only big templates",
          [](LevelData& l) {
              l.groups = {"group_7", "group_9"};

@@ -103,6 +103,23 @@ TEST_F(ObstacleControllerTest, AFakeCoinDueOnAJailedPileDropsHalfASecondLaterInT
     EXPECT_FALSE(fakes[0]->GetGroup()->IsCollectible);
 }
 
+TEST_F(ObstacleControllerTest, ZeroAndNegativeCountsPlaceNothing) {
+    // The checker warns about negative counts; play places nothing for them.
+    for (int count : {0, -2}) {
+        SCOPED_TRACE(count);
+        Plan({{ColorType::Red, 24}}, {{ObstacleType::JailCell, count}, {ObstacleType::FakeCoin, count}});
+        for (int i = 0; i < 4; ++i) {
+            Group* g = Spawned(3);
+            obstacles->HandleSpawnJailCell(g);
+            obstacles->HandleSpawnFakeCoin(g);
+            EXPECT_FALSE(Jailed(g));
+        }
+        Frames(40);
+        EXPECT_TRUE(FakeCoins().empty());
+        EXPECT_EQ(obstacles->SpawnedJailCellCount, 0);
+    }
+}
+
 TEST_F(ObstacleControllerTest, GrassCoversHalfThePileRoundedDown) {
     Plan({{ColorType::Red, 8}}, {{ObstacleType::Grass, 30}});
     const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {7, 3}};
