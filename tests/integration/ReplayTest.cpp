@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -646,5 +647,85 @@ TEST_F(ReplayTest, ARecordingCutShortOrFromAnotherVersionIsRefusedBeforeAnything
     }
     EXPECT_TRUE(std::filesystem::is_empty(replayDir.Path())) << "nothing was written where the replay would have played";
 }
+
+// Committed recordings -------------------------------------------------------
+//
+// Two recordings kept in tests/data/replays must still replay to the state
+// dump stored beside them, so a change that alters how a recorded game plays
+// out is noticed even where the recording tests above (which record afresh)
+// cannot see it. When the game changes on purpose (new level art, other
+// physics, a version bump, which makes the recordings refused), write them
+// again from the same scripts and review the diff of the .json files:
+//
+//     MINTFALL_REGENERATE_REPLAYS=1 build/dev/tests/integration_tests --gtest_filter='Committed/*'
+//
+// The first also replays from the command line to the same dump:
+//     mintfall --headless --replay tests/data/replays/level1-win-next.txt --data-dir $(mktemp -d) --dump-state out.json
+// (the second needs the rewarded ad that grants at once, which only this test installs).
+struct Committed {
+    const char* name;
+    int64_t level;
+    bool grantAds;
+    ReplayTest::Script script;
+};
+void PrintTo(const Committed& c, std::ostream* os) { *os << c.name; }
+
+const Committed committed[] = {
+    {"level1-win-next", SmallLevel, false,
+     [](ReplayTest& t) {
+         Win(t);
+         if (::testing::Test::HasFatalFailure()) return;
+         ASSERT_TRUE(t.WaitInteractable(*NextButton()));
+         t.Press(*NextButton());
+         ASSERT_TRUE(t.WaitPlayable());
+         TakeOnePile(t);
+     }},
+    {"level3-lose-revive", LosableLevel, true,
+     [](ReplayTest& t) {
+         ReachTheRevivePopup(t);
+         if (::testing::Test::HasFatalFailure()) return;
+         t.Press(*ReviveButton());
+         ASSERT_TRUE(t.WaitForPanel("none"));
+         t.Settle();
+         TakeOnePile(t);
+     }},
+};
+
+class CommittedRecordingTest : public ReplayTest, public ::testing::WithParamInterface<Committed> {};
+
+TEST_P(CommittedRecordingTest, ReplaysToItsStoredState) {
+    const Committed& c = GetParam();
+    grantAds = c.grantAds;
+    const std::string base = std::string(MINTFALL_TEST_DATA) + "/replays/" + c.name;
+    if (std::getenv("MINTFALL_REGENERATE_REPLAYS")) {
+        std::filesystem::create_directories(std::string(MINTFALL_TEST_DATA) + "/replays");
+        const nlohmann::json recorded = Record(base + ".txt", c.level, c.script);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(Engine::Files::WriteTextAtomic(base + ".json", recorded.dump(1) + "\n"));
+    }
+    const auto stored = Engine::Files::ReadText(base + ".json");
+    ASSERT_TRUE(stored) << "no stored state " << base << ".json";
+    const nlohmann::json expected = nlohmann::json::parse(*stored);
+
+    auto o = Options();
+    o.replay = base + ".txt";
+    o.dataDir = replayDir.Path();
+    game = std::make_unique<Mintfall::GameApp>(o);
+    ResetProcess();
+    std::string error;
+    ASSERT_TRUE(game->Boot(&error)) << error << "\n(regenerate the recordings, see the comment above)";
+    if (grantAds) Oriel::RewardedAdProvider::SetCurrent(&ads);
+    EXPECT_EQ(game->Run(), 0);
+    const nlohmann::json replayed = game->DumpState();
+    EXPECT_TRUE(replayed == expected) << "differences: " << nlohmann::json::diff(expected, replayed).dump(1)
+                                      << "\n(if the game changed on purpose, regenerate, see the comment above)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, CommittedRecordingTest, ::testing::ValuesIn(committed),
+                         [](const ::testing::TestParamInfo<Committed>& p) {
+                             std::string n = p.param.name;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
 
 }  // namespace
