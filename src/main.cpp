@@ -24,7 +24,16 @@ int main(int argc, char** argv) {
            return std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
        }, "Headless output size in pixels, WIDTHxHEIGHT (default 1080x1920)");
     app.add_option("--record", o.record, "Write every input with its frame and the seed to FILE");
-    app.add_option("--replay", o.replay, "Play a recording back on the simulated clock")->excludes("--record");
+    auto* replay = app.add_option("--replay", o.replay, "Play a recording back on the simulated clock")->excludes("--record");
+    app.add_option("--autoplay", o.autoplay,
+                   "Let the autoplay player play, of strength S from 0 to 1 (default 1 when given alone)")
+        ->expected(0, 1)
+        ->default_str("1")
+        ->check(CLI::Range(0.0, 1.0))
+        ->excludes(replay);
+    app.add_option("--attempts", o.attempts, "With --autoplay: end the run after N results (win or loss panels)")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("!--no-render", o.render, "Draw nothing (measuring runs); no screenshot");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -1,5 +1,6 @@
 #include "scenes/GameApp.h"
 
+#include "app/Autoplay.h"
 #include "app/UserData.h"
 #include "core/Layers.h"
 #include "engine/AudioSystem.h"
@@ -99,7 +100,7 @@ bool GameApp::Boot(std::string* error) {
     audioOptions.silent = options_.headless;
     runtime_->AddSystem<Engine::AudioSystem>(audioOptions);
     Scenes::AddEngineSystems(*runtime_);
-    renderer_ = &runtime_->AddSystem<Engine::Renderer>(*display_);
+    if (options_.render) renderer_ = &runtime_->AddSystem<Engine::Renderer>(*display_);
 
     Layers::Register();
     Platform::NativeDialog::SetHeadless(options_.headless);
@@ -128,21 +129,39 @@ bool GameApp::Boot(std::string* error) {
 
     Scenes::Register(*runtime_, options_);
     Scenes::BuildApplicationScene(*runtime_, options_);
+    if (options_.autoplay >= 0 && !replay_) {
+        AutoplayOptions play;
+        play.strength = options_.autoplay;
+        play.seed = seed_;
+        play.resultsToPlay = options_.attempts;
+        StartAutoplay(play);
+    }
     return true;
+}
+
+Autoplay& GameApp::StartAutoplay(const AutoplayOptions& options) {
+    autoplay_ = std::make_unique<Autoplay>(options);
+    Engine::Log::Infof("Autoplay: strength {}", options.strength);
+    return *autoplay_;
 }
 
 void GameApp::Step() {
     if (replay_) {
         if (auto* input = Engine::InputSystem::Current()) replay_->InjectFrame(Engine::Time::frameCount() + 1, *input);
     }
+    if (autoplay_) autoplay_->Update();
     runtime_->Step();
 }
 
 int GameApp::Run() {
+    // Once the autoplay player has stopped, the last panel is left a moment to come in.
+    constexpr int AutoplayLingerFrames = 90;
+    int linger = AutoplayLingerFrames;
     while (!Engine::Input::quitRequested() && !runtime_->QuitRequested()) {
         Step();
         if (options_.frames > 0 && Engine::Time::frameCount() >= options_.frames) break;
         if (replay_ && replay_->Finished(Engine::Time::frameCount())) break;
+        if (autoplay_ && autoplay_->Stopped() && --linger <= 0) break;
     }
     Shutdown();
     return 0;
@@ -167,6 +186,19 @@ nlohmann::json GameApp::DumpState() const {
     out["frame"] = Engine::Time::frameCount();
     out["seed"] = seed_;
     for (auto& [name, writer] : Sections()) writer(out);
+    if (autoplay_) {
+        auto record = [](const AutoplayAttempt& a) {
+            return nlohmann::json{{"level", a.level},       {"result", a.result},   {"taps", a.taps},
+                                  {"randomTaps", a.randomTaps}, {"trayPeak", a.trayPeak}, {"matches", a.matches},
+                                  {"obstaclesBroken", a.obstaclesBroken}, {"revives", a.revives},
+                                  {"frames", a.frames}};
+        };
+        nlohmann::json attempts = nlohmann::json::array();
+        for (const AutoplayAttempt& a : autoplay_->Attempts()) attempts.push_back(record(a));
+        out["autoplay"] = {{"strength", autoplay_->Options().strength},
+                           {"attempts", attempts},
+                           {"current", autoplay_->Current() ? record(*autoplay_->Current()) : nlohmann::json()}};
+    }
     return out;
 }
 

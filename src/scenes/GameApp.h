@@ -13,6 +13,8 @@ class Runtime;
 }  // namespace Engine
 
 namespace Mintfall {
+class Autoplay;
+struct AutoplayOptions;
 class InputRecorder;
 class InputReplay;
 }  // namespace Mintfall
@@ -39,6 +41,13 @@ struct LaunchOptions {
     std::string record;
     /// Plays a recording back on the simulated clock instead of live input.
     std::string replay;
+    /// Strength (0..1) of the autoplay player that plays the game through taps;
+    /// negative leaves the game to the person at the screen.
+    double autoplay = -1;
+    /// With autoplay: results (win or loss panels) after which the run ends; 0 plays on.
+    int attempts = 0;
+    /// Draws frames. Measuring runs turn it off: nothing is drawn, no screenshot.
+    bool render = true;
 };
 
 /// The running game: engine, services, scenes and the frame loop. The
@@ -64,7 +73,13 @@ public:
     void Shutdown();
 
     Engine::Runtime& runtime() { return *runtime_; }
+    /// Null when the run draws nothing (LaunchOptions::render off).
     Engine::Renderer* renderer() { return renderer_; }
+    /// The autoplay player, when the run has one.
+    Autoplay* autoplay() { return autoplay_.get(); }
+    /// Hands the game to an autoplay player (replacing the one the launch
+    /// options made); it acts from the next Step.
+    Autoplay& StartAutoplay(const AutoplayOptions& options);
     const LaunchOptions& options() const { return options_; }
     uint64_t seed() const { return seed_; }
 
@@ -82,6 +97,7 @@ private:
     Engine::Renderer* renderer_ = nullptr;
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<InputReplay> replay_;
+    std::unique_ptr<Autoplay> autoplay_;
     bool shutDown_ = false;
 };
 

@@ -1,0 +1,278 @@
+#include "app/Autoplay.h"
+
+#include "app/AppController.h"
+#include "app/FadeController.h"
+#include "app/LoadingController.h"
+#include "core/Coin.h"
+#include "core/GameController.h"
+#include "core/Group.h"
+#include "core/Layers.h"
+#include "core/StackController.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Runtime.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "obstacles/Destructible.h"
+#include "services/ui/ButtonEx.h"
+#include "ui/InGameUIController.h"
+#include "ui/PanelWinUIController.h"
+#include "ui/RetryUIController.h"
+#include "ui/ReviveUIController.h"
+#include "util/InputUtils.h"
+
+#include <algorithm>
+
+namespace Mintfall {
+
+namespace {
+
+// A pile moving faster than this (world units a second) is still falling or
+// sliding: the player waits for it to settle rather than chase it.
+constexpr float RestingSpeed = 1.5f;
+// Frames the player waits for its last tapped pile to leave before it takes
+// the tap as refused and looks again.
+constexpr int RefusedTapFrames = 45;
+// Frames between two presses of the same panel's buttons.
+constexpr int ButtonRepeatFrames = 30;
+constexpr int ObstacleScanFrames = 6;
+// Points this close to the screen's edge are not tapped.
+constexpr float EdgeMargin = 2;
+
+uint64_t SplitMix(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+double Unit(uint64_t v) { return static_cast<double>(v >> 11) * (1.0 / 9007199254740992.0); }
+
+bool OnScreen(Engine::Vector2 p) {
+    return p.x >= EdgeMargin && p.y >= EdgeMargin && p.x <= static_cast<float>(Engine::Screen::width()) - EdgeMargin &&
+           p.y <= static_cast<float>(Engine::Screen::height()) - EdgeMargin;
+}
+
+bool UnderInterface(Engine::Vector2 p) {
+    return InputUtils::IsCustomPointerOverLayer(p, Layers::UI) || InputUtils::IsCustomPointerOverLayer(p, Layers::BoosterUI);
+}
+
+}  // namespace
+
+Autoplay::Autoplay(AutoplayOptions options)
+    : options_(options), strategy_(options.strength), random_(options.seed ^ 0x6175746F706C6179ull) {}
+
+Autoplay::~Autoplay() = default;
+
+uint64_t Autoplay::NextRandom() { return SplitMix(random_); }
+
+std::optional<Engine::Vector2> Autoplay::ScreenCentreOf(Engine::Component& element) {
+    auto* rt = element.GetComponent<Engine::UI::RectTransform>();
+    if (!rt) return std::nullopt;
+    const auto frame = rt->screenFrame();
+    if (!frame) return std::nullopt;
+    const Engine::Rect r = rt->rect();
+    const Engine::Vector2 p = frame->Map({r.x + r.width / 2, r.y + r.height / 2});
+    if (!OnScreen(p)) return std::nullopt;
+    return p;
+}
+
+void Autoplay::Update() {
+    ++frame_;
+    ++idleFrames_;
+    GameController* gc = GameController::Instance();
+    TrackAttempt(gc);
+    if (!gc || !current_) return;
+
+    if (StackController* stack = StackController::Instance()) {
+        current_->trayPeak = std::max(current_->trayPeak, stack->StackCount());
+        current_->matches = stack->GetMatchedCoinsCount() / StackController::MatchCount;
+    }
+    if (frame_ % ObstacleScanFrames == 0) CountObstacles();
+
+    // The play flow says which result it has put up; a revive takes it down again.
+    const std::string& shown = gc->ShownPanel();
+    if (shown != "none" && !resultShown_) {
+        resultShown_ = true;
+        current_->result = shown == "win" ? "win" : "loss";
+        ++results_;
+        if (onResult) onResult(*current_);
+    } else if (shown == "none" && resultShown_) {
+        resultShown_ = false;
+        current_->result.clear();
+        ++current_->revives;
+    }
+    if (Stopped()) return;
+
+    const std::string panel = InGameUIController::ShowingPanel();
+    if (panel != lastPanel_) {
+        lastPanel_ = panel;
+        panelSeenFrame_ = frame_;
+    }
+    if (panel != "none") {
+        HandlePanels(panel);
+        return;
+    }
+    PlayBoard(*gc);
+}
+
+void Autoplay::TrackAttempt(GameController* gc) {
+    if (gc != game_.get()) {
+        if (current_) FinishAttempt("abandoned");
+        game_ = gc;
+        resultShown_ = false;
+        brokenSeen_.clear();
+        lastTapped_ = nullptr;
+    }
+    if (!gc) return;
+    if (!current_ && gc->IsGameStarted()) {
+        current_ = AutoplayAttempt{};
+        current_->level = gc->CurrentLevel;
+    }
+    if (current_ && !resultShown_) ++current_->frames;
+}
+
+void Autoplay::FinishAttempt(const char* resultIfOpen) {
+    if (current_->result.empty()) current_->result = resultIfOpen;
+    attempts_.push_back(*current_);
+    current_.reset();
+}
+
+void Autoplay::CountObstacles() {
+    for (Destructible* d : Engine::FindObjectsOfType<Destructible>(true)) {
+        if (!d->hasDestroyed) continue;
+        const bool seen =
+            std::any_of(brokenSeen_.begin(), brokenSeen_.end(), [d](const Engine::Ref<Destructible>& r) { return r.get() == d; });
+        if (seen) continue;
+        brokenSeen_.emplace_back(d);
+        ++current_->obstaclesBroken;
+    }
+}
+
+bool Autoplay::TapElement(Engine::Component* element) {
+    if (!element || !element->gameObject().activeInHierarchy()) return false;
+    const auto at = ScreenCentreOf(*element);
+    if (!at) return false;
+    Engine::Input::InjectTap(*at);
+    lastTapFrame_ = frame_;
+    idleFrames_ = 0;
+    return true;
+}
+
+bool Autoplay::HandlePanels(const std::string& panel) {
+    // A player reads the panel before pressing, and presses once.
+    if (frame_ - panelSeenFrame_ < options_.reactionFrames) return false;
+    if (frame_ - lastTapFrame_ < ButtonRepeatFrames) return false;
+    Oriel::UI::ButtonEx* button = nullptr;
+    if (panel == "win") {
+        if (auto* win = UI::PanelWinUIController::Instance()) button = win->buttonNextLevel.get();
+    } else if (panel == "revive") {
+        if (auto* revive = UI::ReviveUIController::Instance()) {
+            const AppController* app = AppController::Instance();
+            const bool ad = app && app->IsRewardedAdAvailable();
+            button = ad ? revive->buttonRevive.get() : revive->buttonClose.get();
+        }
+    } else if (panel == "retry") {
+        // Only a stray tap opens the in-game retry dialog: keep playing.
+        if (auto* retry = RetryUIController::Instance()) button = retry->buttonCancel.get();
+    }
+    if (!button || !button->interactable) return false;
+    return TapElement(button);
+}
+
+bool Autoplay::PlayBoard(GameController& gc) {
+    if (!gc.IsGameStarted() || gc.IsTriggerWin() || gc.IsTriggerLose()) return false;
+    if (const LoadingController* loading = LoadingController::Instance(); loading && loading->IsLoading()) return false;
+    if (const AppController* app = AppController::Instance())
+        if (const FadeController* fade = app->fade.get(); fade && (fade->IsShowing() || fade->IsHiding())) return false;
+    StackController* stack = StackController::Instance();
+    if (!stack) return false;
+    if (frame_ - lastTapFrame_ < options_.tapIntervalFrames) return false;
+    // A match on its way out, or a full match tray about to go: its refill
+    // changes the tray, so the player waits to see it.
+    if (stack->IsMatching || static_cast<int>(stack->TargetStack().size()) >= StackController::MatchCount) return false;
+    if (Group* last = lastTapped_.get();
+        last && last->gameObject().activeInHierarchy() && frame_ - lastTapFrame_ < RefusedTapFrames)
+        return false;
+
+    if (options_.randomTaps > 0 && Unit(NextRandom()) < options_.randomTaps) {
+        TapRandomPoint();
+        return true;
+    }
+
+    std::vector<Pile> piles = TappablePiles(gc);
+    if (piles.empty()) return false;
+    TrayView tray;
+    tray.current = stack->CurrentTrayColor();
+    tray.next = stack->nextTrayColor;
+    tray.capacity = stack->StackMaxCount();
+    for (Coin* c : stack->TargetStack())
+        if (c && c->Color() != ColorType::Fake) ++tray.matchCount;
+    for (Coin* c : stack->Stack()) {
+        if (!c) continue;
+        const int index = static_cast<int>(c->Color());
+        if (index >= 0 && index < CountedColorCount) ++tray.main[static_cast<size_t>(index)];
+    }
+    std::vector<PileOption> options;
+    options.reserve(piles.size());
+    for (const Pile& p : piles) options.push_back(p.option);
+    auto draw = [this] { return NextRandom(); };
+    const int choice = strategy_.Choose(tray, options, draw);
+    if (choice < 0) return false;
+    const Pile& chosen = piles[static_cast<size_t>(choice)];
+    Engine::Input::InjectTap(chosen.point);
+    lastTapFrame_ = frame_;
+    lastTapped_ = chosen.group;
+    idleFrames_ = 0;
+    ++current_->taps;
+    return true;
+}
+
+void Autoplay::TapRandomPoint() {
+    const double x = Unit(NextRandom()) * Engine::Screen::width();
+    const double y = Unit(NextRandom()) * Engine::Screen::height();
+    Engine::Input::InjectTap({static_cast<float>(x), static_cast<float>(y)});
+    lastTapFrame_ = frame_;
+    idleFrames_ = 0;
+    ++current_->randomTaps;
+}
+
+std::vector<Autoplay::Pile> Autoplay::TappablePiles(GameController& gc) const {
+    std::vector<Pile> out;
+    Engine::Camera* camera = GameController::GameCamera();
+    if (!camera) return out;
+    for (Group* g : gc.gameObject().GetComponentsInChildren<Group>(false)) {
+        if (!g->IsCollectible || g->IsCollectPending()) continue;
+        if (const Engine::Rigidbody2D* body = g->Rigidbody.get(); body && body->linearVelocity().Magnitude() > RestingSpeed)
+            continue;
+        Pile pile;
+        pile.group = g;
+        bool reachable = false;
+        for (Coin* c : g->Coins()) {
+            if (!c) continue;
+            const Engine::GameObject* grass = c->Grass();
+            const int index = static_cast<int>(c->Color());
+            if ((grass && grass->activeInHierarchy()) || index < 0 || index >= PlayableColorCount)
+                ++pile.option.hidden;
+            else
+                ++pile.option.coins[static_cast<size_t>(index)];
+            if (reachable) continue;
+            const Engine::Vector3 s = camera->WorldToScreenPoint(c->transform().position());
+            const Engine::Vector2 point{s.x, s.y};
+            if (!OnScreen(point) || UnderInterface(point)) continue;
+            // The first coin a tap there reaches must be this pile's.
+            const Coin* picked = gc.PickCoin(point);
+            if (picked && picked->GetGroup() == g) {
+                pile.point = point;
+                reachable = true;
+            }
+        }
+        if (reachable) out.push_back(pile);
+    }
+    return out;
+}
+
+}  // namespace Mintfall

@@ -1,0 +1,145 @@
+#pragma once
+#include "app/AutoplayStrategy.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Component;
+}
+
+namespace Mintfall {
+
+class Destructible;
+class GameController;
+class Group;
+
+/// How the autoplay player behaves.
+struct AutoplayOptions {
+    /// 0..1: how often the player slips and how wide its choice is (AutoplayStrategy).
+    double strength = 1.0;
+    /// Seeds the player's own random source; the game's random stream is left alone.
+    uint64_t seed = 0;
+    /// Share of the player's taps that go to a random point anywhere on the
+    /// screen instead of a pile (soak runs shake the interface with them).
+    double randomTaps = 0;
+    /// Least frames between two taps on the board (a quick player's pace).
+    int tapIntervalFrames = 10;
+    /// Frames a result panel's button is left alone once it can be pressed.
+    int reactionFrames = 12;
+    /// Results (win or loss panels) after which the player stops and leaves
+    /// the game as it stands; 0 plays on through every panel.
+    int resultsToPlay = 0;
+};
+
+/// One attempt at a level (one load of the puzzle scene) as the player saw it.
+struct AutoplayAttempt {
+    int64_t level = 0;
+    /// "win", "loss", or, for an attempt left for another one without a
+    /// result, "abandoned". Empty while the attempt is on.
+    std::string result;
+    /// Taps aimed at piles, and random taps (AutoplayOptions::randomTaps).
+    int taps = 0;
+    int randomTaps = 0;
+    /// Most coins the main tray held at once.
+    int trayPeak = 0;
+    int matches = 0;
+    int obstaclesBroken = 0;
+    int revives = 0;
+    /// Frames from the board becoming playable to the result (or the end).
+    int64_t frames = 0;
+};
+
+/// A player inside the game that taps the board through the real input path:
+/// it only injects taps at screen points (Engine::Input::InjectTap), and it
+/// only reads what a player can see: the piles on the screen (projected
+/// through the main camera), which coin a tap at a point would reach, the
+/// coins in the tray, the current and next match colour, and the panels.
+///
+/// A pile is tappable when it lies on the board unlocked (collectible), is
+/// not on its way to the tray, rests (a pile still falling is left until it
+/// settles), and one of its coins is the first thing a tap at that coin's
+/// screen point reaches (a pile under others, under grass only at its covered
+/// coins, or under the interface is skipped). Coins under grass show no
+/// colour: the player counts them as unknown.
+///
+/// Pace: it taps at most every `tapIntervalFrames`, never while a match is
+/// being collected or while the match tray is full (it waits for the match
+/// to clear), and waits for its last tapped pile to leave the board.
+///
+/// Results: on a win it presses the next-level button once the button is
+/// live; on a loss it takes the revive when a rewarded ad is available
+/// (AppController::IsRewardedAdAvailable) and otherwise presses retry; a
+/// retry dialog opened by a stray tap is cancelled. Everything runs on the
+/// simulated clock when the game does, and the same seed gives the same play.
+class Autoplay {
+public:
+    explicit Autoplay(AutoplayOptions options);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    /// Reads the frame that has just ended and queues the taps for the next
+    /// one; the shell calls it before every frame.
+    void Update();
+
+    const AutoplayOptions& Options() const { return options_; }
+    /// Attempts finished so far (a new scene load finishes the one before).
+    const std::vector<AutoplayAttempt>& Attempts() const { return attempts_; }
+    /// The attempt on the board, if any.
+    const std::optional<AutoplayAttempt>& Current() const { return current_; }
+    /// Attempts that reached a result panel (wins and losses, revived or not).
+    int Results() const { return results_; }
+    /// The player has seen its last result (AutoplayOptions::resultsToPlay) and stopped.
+    bool Stopped() const { return options_.resultsToPlay > 0 && results_ >= options_.resultsToPlay; }
+    /// Frames since the player last did anything (tap or button); soak runs
+    /// use it to spot a game that no longer moves.
+    int64_t IdleFrames() const { return idleFrames_; }
+
+    /// Raised when a win or a loss panel first shows, with the attempt so far
+    /// (its result set), before the player presses anything on it.
+    std::function<void(const AutoplayAttempt&)> onResult;
+
+    /// The screen point at the centre of a screen element (a button), if it is on screen.
+    static std::optional<Engine::Vector2> ScreenCentreOf(Engine::Component& element);
+
+private:
+    struct Pile {
+        Group* group = nullptr;
+        Engine::Vector2 point{};
+        PileOption option;
+    };
+
+    uint64_t NextRandom();
+    void TrackAttempt(GameController* gc);
+    void FinishAttempt(const char* resultIfOpen);
+    void CountObstacles();
+    bool HandlePanels(const std::string& panel);
+    bool PlayBoard(GameController& gc);
+    bool TapElement(Engine::Component* element);
+    void TapRandomPoint();
+    std::vector<Pile> TappablePiles(GameController& gc) const;
+
+    AutoplayOptions options_;
+    AutoplayStrategy strategy_;
+    uint64_t random_;
+    std::vector<AutoplayAttempt> attempts_;
+    std::optional<AutoplayAttempt> current_;
+    Engine::Ref<GameController> game_;
+    bool resultShown_ = false;
+    int results_ = 0;
+    int64_t frame_ = 0;
+    int64_t lastTapFrame_ = -1000000;
+    int64_t panelSeenFrame_ = -1;
+    std::string lastPanel_ = "none";
+    int64_t idleFrames_ = 0;
+    Engine::Ref<Group> lastTapped_;
+    std::vector<Engine::Ref<Destructible>> brokenSeen_;
+};
+
+}  // namespace Mintfall

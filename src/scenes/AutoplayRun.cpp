@@ -1,0 +1,135 @@
+#include "scenes/AutoplayRun.h"
+
+#include "app/UserData.h"
+#include "core/Coin.h"
+#include "engine/KeyValueStore.h"
+#include "platform/AdMediation.h"
+#include "platform/Analytics.h"
+#include "platform/NativeDialog.h"
+#include "platform/SdkHost.h"
+#include "scenes/GameApp.h"
+#include "services/AudioManager.h"
+#include "services/Level.h"
+#include "services/RewardedAdProvider.h"
+#include "services/SecurePrefs.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <locale>
+#include <memory>
+
+namespace Mintfall {
+
+namespace {
+
+/// A fresh directory for one game's player data, removed with its contents.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mintfall-autoplay-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDirectory() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+void AutoplayRun::ResetProcess() {
+    Platform::SdkHost::ResetDefault();
+    Platform::AdMediation::Reset();
+    Platform::Analytics::Reset();
+    Platform::NativeDialog::Reset();
+    Oriel::RewardedAdProvider::SetCurrent(nullptr);
+    Oriel::SecurePrefs::Reset();
+    Oriel::Level::ResetState();
+    Oriel::AudioManager::Reset();
+    UserData::Reset();
+    Engine::KeyValueStore::Reload();
+    // The store's start-up installs its number locale for the whole process.
+    std::locale::global(std::locale::classic());
+}
+
+std::string AutoplayRun::LiveCoinsLeft() {
+    std::string out;
+    for (int c = 0; c < CountedColorCount; ++c) {
+        const auto color = static_cast<ColorType>(c);
+        const int32_t n = Coin::GetCount(color);
+        if (n == 0) continue;
+        if (!out.empty()) out += ", ";
+        out += fmt::format("{} {}", ColorTypeName(color), n);
+    }
+    return out;
+}
+
+LaunchOptions AutoplayRun::Launch(const AttemptSpec& spec) {
+    LaunchOptions o;
+    o.headless = true;
+    o.render = false;
+    o.seed = static_cast<int64_t>(spec.seed);
+    o.level = spec.level;
+    o.width = spec.width;
+    o.height = spec.height;
+    o.autoplay = spec.strength;
+    o.attempts = 1;
+    return o;
+}
+
+std::string AutoplayRun::ReplayCommand(const AttemptSpec& spec) {
+    return fmt::format("mintfall --headless --size {}x{} --data-dir \"$(mktemp -d)\" --seed {} --level {} --autoplay {} --attempts 1",
+                       spec.width, spec.height, spec.seed, spec.level, spec.strength);
+}
+
+AttemptOutcome AutoplayRun::PlayOne(const AttemptSpec& spec) {
+    AttemptOutcome out;
+    out.attempt.level = spec.level;
+    ScratchDirectory data;
+    ResetProcess();
+    {
+        LaunchOptions o = Launch(spec);
+        o.dataDir = data.Path();
+        GameApp game(o);
+        std::string error;
+        if (!game.Boot(&error)) {
+            out.attempt.result = "error";
+            out.problem = error;
+        } else {
+            Autoplay* player = game.autoplay();
+            if (player && spec.randomTaps > 0) {
+                // The spec's share of random taps replaces the launch's none.
+                AutoplayOptions play = player->Options();
+                play.randomTaps = spec.randomTaps;
+                player = &game.StartAutoplay(play);
+            }
+            int64_t frames = 0;
+            while (player && !player->Stopped() && frames < spec.frameLimit) {
+                game.Step();
+                ++frames;
+                if (player->IdleFrames() > spec.idleLimit) break;
+            }
+            out.frames = frames;
+            if (player && player->Current()) out.attempt = *player->Current();
+            if (!player || !player->Stopped()) out.attempt.result = "stuck";
+        }
+    }
+    // Everything the game made is gone with it: a coin still counted is a leak.
+    const std::string left = LiveCoinsLeft();
+    if (!left.empty()) {
+        out.problem = "live coins left after the game: " + left;
+        Coin::ResetCounts();
+    }
+    ResetProcess();
+    return out;
+}
+
+}  // namespace Mintfall
