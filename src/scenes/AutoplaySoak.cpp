@@ -191,6 +191,7 @@ SoakResult AutoplaySoak::Run(const SoakOptions& options) {
             while (static_cast<int>(player.Attempts().size()) < want) {
                 game.Step();
                 ++frame;
+                if (options.afterFrame) options.afterFrame(frame);
                 books.AfterFrame(frame, player);
                 if (player.Attempts().size() != finished) {
                     finished = player.Attempts().size();

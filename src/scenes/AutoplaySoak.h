@@ -20,6 +20,8 @@ struct SoakOptions {
     int64_t idleLimit = 3600;
     /// Frames one attempt may take before its session counts as stuck.
     int64_t attemptFrameLimit = 36000;
+    /// Runs after every frame, before the checks (tests break the books with it on purpose).
+    std::function<void(int64_t frame)> afterFrame;
     /// Told one line per session, for progress.
     std::function<void(const std::string&)> progress;
 };
