@@ -16,7 +16,9 @@
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/CircleCollider2D.h"
 #include "obstacles/Destructible.h"
+#include "obstacles/FakeCoin.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/InGameUIController.h"
 #include "ui/PanelWinUIController.h"
@@ -244,6 +246,13 @@ std::vector<Autoplay::Pile> Autoplay::TappablePiles(GameController& gc) const {
     std::vector<Pile> out;
     Engine::Camera* camera = GameController::GameCamera();
     if (!camera) return out;
+    // Fake coins still on the board: a collection within reach knocks one into the tray.
+    std::vector<Engine::Vector2> fakes;
+    for (FakeCoin* f : Engine::FindObjectsOfType<FakeCoin>()) {
+        if (f->HasCollected()) continue;
+        const Engine::Vector3 p = f->transform().position();
+        fakes.push_back({p.x, p.y});
+    }
     for (Group* g : gc.gameObject().GetComponentsInChildren<Group>(false)) {
         if (!g->IsCollectible || g->IsCollectPending()) continue;
         if (const Engine::Rigidbody2D* body = g->Rigidbody.get(); body && body->linearVelocity().Magnitude() > RestingSpeed)
@@ -259,6 +268,16 @@ std::vector<Autoplay::Pile> Autoplay::TappablePiles(GameController& gc) const {
                 ++pile.option.hidden;
             else
                 ++pile.option.coins[static_cast<size_t>(index)];
+            if (pile.option.fakes == 0 && !fakes.empty()) {
+                // The reach of the collection's damage: the pile's radius around each
+                // coin, widened as the collection widens it, plus the fake coin's own size.
+                const auto* circle = dynamic_cast<const Engine::CircleCollider2D*>(c->collider.get());
+                const float coinRadius = circle ? circle->radius() : 0;
+                const float reach = (g->overlapRadius + coinRadius) * 1.1f + coinRadius;
+                const Engine::Vector3 at = c->transform().position();
+                for (const Engine::Vector2& f : fakes)
+                    if ((Engine::Vector2{at.x, at.y} - f).Magnitude() <= reach) pile.option.fakes = 1;
+            }
             if (reachable) continue;
             const Engine::Vector3 s = camera->WorldToScreenPoint(c->transform().position());
             const Engine::Vector2 point{s.x, s.y};

@@ -26,6 +26,7 @@ int AutoplayStrategy::TopK() const { return 1 + static_cast<int>(std::floor((1.0
 TrayForecast AutoplayStrategy::Forecast(const TrayView& tray, const PileOption& pile) {
     TrayForecast f;
     std::array<int, CountedColorCount> main = tray.main;
+    main[FakeIndex] += pile.fakes;
     int match = tray.matchCount;
     const bool hasCurrent = IsPlayableColor(tray.current);
     for (int c = 0; c < PlayableColorCount; ++c) {
@@ -87,8 +88,10 @@ double AutoplayStrategy::Score(const TrayView& tray, const PileOption& pile) con
         const int useful = std::clamp(MatchSize - waiting, 0, n);
         const int spare = n - useful;
         if (IsPlayableColor(tray.next) && c == static_cast<int>(tray.next)) {
-            // The next match tray pulls these out of the main tray.
-            score += 0.5 * useful;
+            // The next match tray pulls these out of the main tray, but only once
+            // the current match is done (a completing tap is in the forecast).
+            const bool matchNear = tray.matchCount + f.toMatch >= MatchSize - 3;
+            score += (matchNear ? 0.5 : -0.3) * useful;
         } else if (waiting > 0) {
             score -= 0.6 * useful;
         } else {
@@ -97,6 +100,8 @@ double AutoplayStrategy::Score(const TrayView& tray, const PileOption& pile) con
         score -= 1.5 * spare;
     }
     score -= 1.0 * pile.hidden;
+    // A fake coin holds its slot until a match pushes it out.
+    score -= 1.5 * pile.fakes;
     const int free = tray.capacity - f.mainAfter;
     if (free < margin_) score -= 4.0 * (margin_ - free);
     return score;

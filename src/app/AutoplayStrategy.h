@@ -27,6 +27,8 @@ struct TrayView {
 struct PileOption {
     std::array<int, PlayableColorCount> coins{};
     int hidden = 0;
+    /// Fake coins the tap would knock into the tray (a tap breaks at most one).
+    int fakes = 0;
 
     int Total() const;
 };
@@ -48,7 +50,8 @@ struct TrayForecast {
 /// does to the tray and taps the best one.
 ///
 /// Each pile is forecast against the tray (coins of the current colour fill the
-/// match tray; the rest go to the main tray; a full match tray is collected,
+/// match tray; the rest go to the main tray, with any fake coin the tap knocks
+/// loose; a full match tray is collected,
 /// drops one fake coin, and pulls up to eight coins of the next colour out of
 /// the main tray). Its score favours, in this order: a pile that sets off a
 /// match, coins of the current colour, coins of the next colour, coins that
