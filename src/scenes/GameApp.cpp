@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <thread>
 
 namespace Mintfall {
 namespace {
@@ -34,6 +35,34 @@ std::map<std::string, std::function<void(nlohmann::json&)>>& Sections() {
     static std::map<std::string, std::function<void(nlohmann::json&)>> s;
     return s;
 }
+
+// Simulated frames at the pace of real time, for a recorded or replayed run in
+// a window: every frame is exactly one 1/60 s step, as in the replay, so the
+// board plays out the same whatever the machine's timing was; yet the player
+// sees normal speed. A machine that falls behind (or a modal dialog that held
+// the loop) slows the game down instead of rushing it to catch up.
+class PacedClock : public Engine::Clock {
+public:
+    double Now() override { return now_; }
+    void WaitUntil(double) override {}
+    void EndFrame() override {
+        using namespace std::chrono;
+        now_ += FrameSeconds;
+        const auto due = start_ + duration_cast<steady_clock::duration>(duration<double>(now_));
+        const auto real = steady_clock::now();
+        if (due > real)
+            std::this_thread::sleep_until(due);
+        else if (real - due > duration<double>(MaxLag))
+            start_ = real - duration_cast<steady_clock::duration>(duration<double>(now_));
+    }
+    bool IsSimulated() const override { return true; }
+
+private:
+    static constexpr double FrameSeconds = 1.0 / 60.0;
+    static constexpr double MaxLag = 0.25;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    double now_ = 0;
+};
 }  // namespace
 
 void GameApp::AddStateSection(std::string name, std::function<void(nlohmann::json&)> writer) {
@@ -80,9 +109,12 @@ bool GameApp::Boot(std::string* error) {
         return false;
     }
 
+    // A recording is replayed on simulated frames, so it is made on them too.
     std::unique_ptr<Engine::Clock> clock;
-    if (options_.headless || replay_)
+    if (options_.headless)
         clock = std::make_unique<Engine::SimulatedClock>();
+    else if (replay_ || !options_.record.empty())
+        clock = std::make_unique<PacedClock>();
     else
         clock = std::make_unique<Engine::RealClock>();
     runtime_ = std::make_unique<Engine::Runtime>(std::move(clock));

@@ -37,9 +37,12 @@ struct LaunchOptions {
     std::string dumpState;
     /// Level to play; it is stored as the player's current level first (0 = as saved).
     int64_t level = 0;
-    /// Writes every input with its frame (and the seed) to this file.
+    /// Writes every input with its frame (and the seed) to this file. In a
+    /// window the run then steps whole 1/60 s frames at the pace of real time,
+    /// as its replay will.
     std::string record;
-    /// Plays a recording back on the simulated clock instead of live input.
+    /// Plays a recording back on the simulated clock instead of live input
+    /// (at the pace of real time in a window).
     std::string replay;
     /// Strength (0..1) of the autoplay player that plays the game through taps;
     /// negative leaves the game to the person at the screen.

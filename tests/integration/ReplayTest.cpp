@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -727,5 +728,23 @@ INSTANTIATE_TEST_SUITE_P(Committed, CommittedRecordingTest, ::testing::ValuesIn(
                              std::replace(n.begin(), n.end(), '-', '_');
                              return n;
                          });
+
+TEST_F(ReplayTest, ARunRecordedInAWindowStepsWholeFramesAtThePaceOfRealTime) {
+    // A window's real clock would give frames of whatever length the machine
+    // managed, which the replay (whole 1/60 s frames) cannot reproduce.
+    auto o = Options();
+    o.headless = false;
+    o.record = dir.File("window.txt");
+    Start(o);
+    game->Step();
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int Frames = 30;
+    for (int i = 0; i < Frames; ++i) {
+        game->Step();
+        ASSERT_EQ(Engine::Time::unscaledDeltaTime(), 1.0f / 60.0f) << "frame " << i;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, (Frames - 2) / 60.0) << "the window plays at normal speed, not as fast as it can";
+}
 
 }  // namespace
