@@ -48,7 +48,7 @@ TEST_F(TweenTest, EasedValuesAtKnownTimes) {
 
 TEST_F(TweenTest, SequenceRunsItsPartsAndCallbacksOnExactFrames) {
     std::vector<std::string> log;
-    auto at = [&](std::string what) { return [&log, what, this] { log.push_back(what + "@" + std::to_string(Time::frameCount())); }; };
+    auto at = [&](std::string what) { return [&log, what] { log.push_back(what + "@" + std::to_string(Time::frameCount())); }; };
     const int f0 = Time::frameCount();
     float other = 0;
     Sequence s = Tweens::NewSequence();
