@@ -735,16 +735,16 @@ TEST_F(ReplayTest, ARunRecordedInAWindowStepsWholeFramesAtThePaceOfRealTime) {
     auto o = Options();
     o.headless = false;
     o.record = dir.File("window.txt");
-    Start(o);
-    game->Step();
     const auto start = std::chrono::steady_clock::now();
-    constexpr int Frames = 30;
+    Start(o);
+    constexpr int Frames = 60;
     for (int i = 0; i < Frames; ++i) {
         game->Step();
         ASSERT_EQ(Engine::Time::unscaledDeltaTime(), 1.0f / 60.0f) << "frame " << i;
     }
+    // A slow start is caught up on by at most a quarter of a second.
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, (Frames - 2) / 60.0) << "the window plays at normal speed, not as fast as it can";
+    EXPECT_GE(seconds, Frames / 60.0 - 0.25) << "the window plays at normal speed, not as fast as it can";
 }
 
 }  // namespace
