@@ -711,8 +711,9 @@ TEST_P(CommittedRecordingTest, ReplaysToItsStoredState) {
     auto o = Options();
     o.replay = base + ".txt";
     o.dataDir = replayDir.Path();
-    game = std::make_unique<Mintfall::GameApp>(o);
+    game.reset();
     ResetProcess();
+    game = std::make_unique<Mintfall::GameApp>(o);
     std::string error;
     ASSERT_TRUE(game->Boot(&error)) << error << "\n(regenerate the recordings, see the comment above)";
     if (grantAds) Oriel::RewardedAdProvider::SetCurrent(&ads);
