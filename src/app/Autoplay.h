@@ -64,9 +64,10 @@ struct AutoplayAttempt {
 /// A pile is tappable when it lies on the board unlocked (collectible), is
 /// not on its way to the tray, rests (a pile still falling is left until it
 /// settles), and one of its coins is the first thing a tap at that coin's
-/// screen point reaches (a pile under others, under grass only at its covered
-/// coins, or under the interface is skipped). Coins under grass show no
-/// colour: the player counts them as unknown.
+/// screen point reaches (a pile under others or under the interface is
+/// skipped). Coins under grass show no colour: the player counts them as
+/// unknown. A fake coin within reach of a pile counts as a coin the tap
+/// knocks into the tray.
 ///
 /// Pace: it taps at most every `tapIntervalFrames`, never while a match is
 /// being collected or while the match tray is full (it waits for the match

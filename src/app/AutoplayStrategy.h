@@ -51,14 +51,17 @@ struct TrayForecast {
 ///
 /// Each pile is forecast against the tray (coins of the current colour fill the
 /// match tray; the rest go to the main tray, with any fake coin the tap knocks
-/// loose; a full match tray is collected,
-/// drops one fake coin, and pulls up to eight coins of the next colour out of
-/// the main tray). Its score favours, in this order: a pile that sets off a
-/// match, coins of the current colour, coins of the next colour, coins that
-/// join a colour already waiting in the main tray; each other coin costs a
-/// slot. A forecast that leaves fewer than `margin` free slots is penalised
-/// by how far it eats into the margin, and one that loses the level is taken
-/// only when every pile loses (then the one that leaves the fewest coins).
+/// loose; a full match tray is collected, drops one fake coin, and pulls up to
+/// eight coins of the next colour out of the main tray). Its score: +10 for a
+/// match it sets off, +3 for each coin into the match tray; for coins left in
+/// the main tray, up to the eighth of their colour, +0.5 each of the next
+/// colour when the current match is within three coins of done (−0.3 when it
+/// is not: they only wait until it is), −0.6 each joining coins of its colour
+/// already there, −1 each of a new colour or hidden under grass; −1.5 for each
+/// coin past its colour's eighth and each knocked fake coin. A forecast that
+/// leaves fewer than `margin` free slots costs 4 for every slot it eats into
+/// the margin, and one that loses the level is taken only when every pile
+/// loses (then the one that leaves the fewest coins).
 ///
 /// Strength (0..1) models a weaker player: with probability 1 − strength a tap
 /// is a slip to a random tappable pile; otherwise the player takes one of the
