@@ -108,6 +108,12 @@ void Renderer::DrawFrame() {
 }
 
 void Renderer::Render() {
+    if (!drawEveryFrame_) {
+        // Nobody looks at these frames: keep the screen size current and
+        // draw only when a frame is captured.
+        display_.Refresh();
+        return;
+    }
     DrawFrame();
     display_.Present();
     if (++framesDrawn_ % SweepEveryFrames == 0) graphics_->textures().Sweep();

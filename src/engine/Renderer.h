@@ -33,6 +33,11 @@ public:
     /// Writes what a player would see now as PNG; false (logged) on failure.
     bool SaveScreenshot(const std::string& path);
 
+    /// Off, frames are drawn only when captured (CaptureFrame, SaveScreenshot):
+    /// what a headless run does, since no one sees its frames.
+    void SetDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
+    bool drawEveryFrame() const { return drawEveryFrame_; }
+
     Graphics& graphics();
     Display& display() { return display_; }
     /// Uploaded textures (base images and baked variants), for diagnostics.
@@ -50,6 +55,7 @@ private:
     Display& display_;
     std::unique_ptr<SdlGraphics> graphics_;
     int framesDrawn_ = 0;
+    bool drawEveryFrame_ = true;
     static std::vector<ScreenPass*>& PassRegistry();
     void DrawPasses(const Camera* camera);
 };

@@ -132,7 +132,11 @@ bool GameApp::Boot(std::string* error) {
     audioOptions.silent = options_.headless;
     runtime_->AddSystem<Engine::AudioSystem>(audioOptions);
     Scenes::AddEngineSystems(*runtime_);
-    if (options_.render) renderer_ = &runtime_->AddSystem<Engine::Renderer>(*display_);
+    if (options_.render) {
+        renderer_ = &runtime_->AddSystem<Engine::Renderer>(*display_);
+        // Headless frames are seen by no one; only a screenshot is drawn.
+        if (options_.headless) renderer_->SetDrawEveryFrame(false);
+    }
 
     Layers::Register();
     Platform::NativeDialog::SetHeadless(options_.headless);
