@@ -1,5 +1,6 @@
 // The autoplay player in the running game, the level report built on it, and
 // the soak that keeps the coin books.
+#include "GrantingAds.h"
 #include "GameHarness.h"
 
 #include "app/Autoplay.h"
@@ -22,23 +23,7 @@ using Mintfall::GameController;
 
 namespace {
 
-/// An ad façade with a rewarded ad always ready that grants every reward at once.
-class GrantingAds : public Oriel::RewardedAdProvider {
-public:
-    std::vector<std::string> shown;
-    std::string RewardedAdId() const override { return "test-rewarded"; }
-    bool IsRewardedAdReady() const override { return true; }
-    void SetAnalyticsLevel(int32_t) override {}
-    void SetAnalyticsAdditionalData(const nlohmann::json&) override {}
-    void SetRewardedAdCallback(RewardCallback callback) override { callback_ = std::move(callback); }
-    void ShowRewardedAd(const std::string& placement) override {
-        shown.push_back(placement);
-        if (callback_) callback_();
-    }
-
-private:
-    RewardCallback callback_;
-};
+using TestSupport::GrantingAds;
 
 class AutoplayTest : public TestSupport::GameHarness {
 protected:

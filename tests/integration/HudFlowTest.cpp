@@ -1,5 +1,6 @@
 // The HUD inside the running game: built with the puzzle scene, reached
 // through real taps, and leading into the play flow and the rewarded-ad entry.
+#include "GrantingAds.h"
 #include "GameHarness.h"
 
 #include "core/GameController.h"
@@ -28,23 +29,7 @@ using Mintfall::InGameUIController;
 
 namespace {
 
-/// An ad façade with a rewarded ad always ready that grants every reward at once.
-class GrantingAds : public Oriel::RewardedAdProvider {
-public:
-    std::vector<std::string> shown;
-    std::string RewardedAdId() const override { return "test-rewarded"; }
-    bool IsRewardedAdReady() const override { return true; }
-    void SetAnalyticsLevel(int32_t) override {}
-    void SetAnalyticsAdditionalData(const nlohmann::json&) override {}
-    void SetRewardedAdCallback(RewardCallback callback) override { callback_ = std::move(callback); }
-    void ShowRewardedAd(const std::string& placement) override {
-        shown.push_back(placement);
-        if (callback_) callback_();
-    }
-
-private:
-    RewardCallback callback_;
-};
+using TestSupport::GrantingAds;
 
 class HudFlowTest : public TestSupport::GameHarness {
 protected:

@@ -1,6 +1,7 @@
 // Whole runs recorded by tapping piles and panel buttons at their screen
 // points, then replayed in a fresh data directory: the state dump at the end
 // of the replay must equal the recorded run's, byte for byte.
+#include "GrantingAds.h"
 #include "GameHarness.h"
 #include "TapTargets.h"
 
@@ -43,23 +44,7 @@ using Mintfall::StackController;
 
 namespace {
 
-/// A rewarded ad always ready that grants its reward at once.
-class GrantingAds : public Oriel::RewardedAdProvider {
-public:
-    std::vector<std::string> shown;
-    std::string RewardedAdId() const override { return "test-rewarded"; }
-    bool IsRewardedAdReady() const override { return true; }
-    void SetAnalyticsLevel(int32_t) override {}
-    void SetAnalyticsAdditionalData(const nlohmann::json&) override {}
-    void SetRewardedAdCallback(RewardCallback callback) override { callback_ = std::move(callback); }
-    void ShowRewardedAd(const std::string& placement) override {
-        shown.push_back(placement);
-        if (callback_) callback_();
-    }
-
-private:
-    RewardCallback callback_;
-};
+using TestSupport::GrantingAds;
 
 enum class Aim { Win, Lose };
 
