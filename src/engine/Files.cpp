@@ -107,6 +107,16 @@ bool Files::CreateDirectories(const std::string& path) {
 
 std::string Files::Join(const std::string& a, const std::string& b) { return (fs::path(a) / b).string(); }
 
+TemporaryDirectory::TemporaryDirectory(const std::string& prefix) {
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
 namespace {
 struct PathState {
     std::string assets;

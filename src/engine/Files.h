@@ -25,6 +25,20 @@ public:
     static std::string Join(const std::string& a, const std::string& b);
 };
 
+/// A fresh directory under the system's temporary folder, removed with its
+/// contents when this goes; Path() is empty when it could not be made.
+class TemporaryDirectory {
+public:
+    explicit TemporaryDirectory(const std::string& prefix);
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 /// Where the game reads its authored data and keeps the player's files.
 class Paths {
 public:

@@ -2,6 +2,7 @@
 
 #include "app/UserData.h"
 #include "core/Coin.h"
+#include "engine/Files.h"
 #include "engine/KeyValueStore.h"
 #include "platform/AdMediation.h"
 #include "platform/Analytics.h"
@@ -24,24 +25,6 @@ namespace Mintfall {
 
 namespace {
 
-/// A fresh directory for one game's player data, removed with its contents.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mintfall-autoplay-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 }  // namespace
 
@@ -93,7 +76,7 @@ std::string AutoplayRun::ReplayCommand(const AttemptSpec& spec) {
 AttemptOutcome AutoplayRun::PlayOne(const AttemptSpec& spec) {
     AttemptOutcome out;
     out.attempt.level = spec.level;
-    ScratchDirectory data;
+    Engine::TemporaryDirectory data("mintfall-autoplay");
     ResetProcess();
     {
         LaunchOptions o = Launch(spec);

@@ -4,6 +4,7 @@
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/StackController.h"
+#include "engine/Files.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "scenes/AutoplayRun.h"
@@ -45,23 +46,6 @@ private:
     RewardCallback callback_;
 };
 
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mintfall-soak-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 /// The coin books of one session, checked after every frame.
 class Books {
@@ -166,7 +150,7 @@ SoakResult AutoplaySoak::Run(const SoakOptions& options) {
         const bool ads = session % 4 >= 2;
         const std::string where = fmt::format("session {} (seed {}, level {}, strength {}{}{})", session, spec.seed,
                                               spec.level, spec.strength, mixed ? ", random taps" : "", ads ? ", ads" : "");
-        ScratchDirectory data;
+        Engine::TemporaryDirectory data("mintfall-soak");
         AutoplayRun::ResetProcess();
         GrantingAds grantingAds;
         const int before = result.attempts;
