@@ -1,5 +1,5 @@
 #include "engine/Log.h"
-#include "scenes/GameApp.h"
+#include "GameApp.h"
 
 #include <CLI/CLI.hpp>
 

@@ -2,9 +2,9 @@
 
 #include "engine/PhysicsWorld2D.h"
 #include "engine/Runtime.h"
+#include "engine/StateDump.h"
 #include "engine/TweenSystem.h"
 #include "scenes/AppScene.h"
-#include "scenes/GameApp.h"
 #include "scenes/ObstacleSetup.h"
 #include "scenes/PuzzleScene.h"
 
@@ -19,8 +19,8 @@ void AddEngineSystems(Engine::Runtime& runtime) {
 
 void Register(Engine::Runtime& runtime, const LaunchOptions&) {
     runtime.scenes().RegisterBuilder("game", [](Engine::Scene& scene) { PuzzleScene::Build(scene); });
-    GameApp::AddStateSection("board", [](nlohmann::json& out) { PuzzleScene::WriteState(out); });
-    GameApp::AddStateSection("obstacles", [](nlohmann::json& out) { ObstacleSetup::WriteState(out); });
+    Engine::StateDump::AddSection("board", [](nlohmann::json& out) { PuzzleScene::WriteState(out); });
+    Engine::StateDump::AddSection("obstacles", [](nlohmann::json& out) { ObstacleSetup::WriteState(out); });
 }
 
 void BuildApplicationScene(Engine::Runtime& runtime, const LaunchOptions&) {

@@ -3,13 +3,13 @@
 #include "GrantingAds.h"
 #include "GameHarness.h"
 
-#include "app/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "engine/InputSystem.h"
-#include "scenes/AutoplayRun.h"
-#include "scenes/AutoplaySoak.h"
-#include "scenes/LevelReport.h"
+#include "devtools/AutoplayRun.h"
+#include "devtools/AutoplaySoak.h"
+#include "devtools/LevelReport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/Analytics.h"
 #include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
-#include "scenes/GameApp.h"
+#include "GameApp.h"
 #include "services/AudioManager.h"
 #include "services/Level.h"
 #include "services/RewardedAdProvider.h"

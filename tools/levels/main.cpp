@@ -16,8 +16,8 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "scenes/AutoplaySoak.h"
-#include "scenes/LevelReport.h"
+#include "devtools/AutoplaySoak.h"
+#include "devtools/LevelReport.h"
 
 #include <spdlog/fmt/fmt.h>
 #include <CLI/CLI.hpp>

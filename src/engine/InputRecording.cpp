@@ -1,4 +1,4 @@
-#include "scenes/InputRecording.h"
+#include "engine/InputRecording.h"
 
 #include "engine/Files.h"
 #include "engine/InputSystem.h"
@@ -7,7 +7,7 @@
 #include <charconv>
 #include <sstream>
 
-namespace Mintfall {
+namespace Engine {
 namespace {
 constexpr const char* Magic = "mintfall-replay";
 constexpr int FormatVersion = 1;
@@ -116,4 +116,4 @@ void InputReplay::InjectFrame(int frame, Engine::InputSystem& input) {
     while (next_ < events_.size() && events_[next_].frame <= frame) input.Inject(events_[next_++]);
 }
 
-}  // namespace Mintfall
+}  // namespace Engine

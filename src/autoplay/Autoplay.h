@@ -1,5 +1,5 @@
 #pragma once
-#include "app/AutoplayStrategy.h"
+#include "autoplay/AutoplayStrategy.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 

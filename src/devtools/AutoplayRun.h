@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Autoplay.h"
+#include "autoplay/Autoplay.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "scenes/GameApp.h"
+#include "GameApp.h"
 
-#include "app/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "app/UserData.h"
 #include "core/Layers.h"
 #include "engine/AudioSystem.h"
@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Runtime.h"
+#include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/AdMediation.h"
@@ -21,21 +22,15 @@
 #include "services/Level.h"
 #include "services/SecurePrefs.h"
 #include "services/ServiceModules.h"
-#include "scenes/InputRecording.h"
+#include "engine/InputRecording.h"
 #include "scenes/Scenes.h"
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <thread>
 
 namespace Mintfall {
 namespace {
-std::map<std::string, std::function<void(nlohmann::json&)>>& Sections() {
-    static std::map<std::string, std::function<void(nlohmann::json&)>> s;
-    return s;
-}
-
 // Simulated frames at the pace of real time, for a recorded or replayed run in
 // a window: every frame is exactly one 1/60 s step, as in the replay, so the
 // board plays out the same whatever the machine's timing was; yet the player
@@ -65,10 +60,6 @@ private:
 };
 }  // namespace
 
-void GameApp::AddStateSection(std::string name, std::function<void(nlohmann::json&)> writer) {
-    Sections()[std::move(name)] = std::move(writer);
-}
-
 GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
@@ -80,9 +71,9 @@ GameApp::~GameApp() {
 
 bool GameApp::Boot(std::string* error) {
     if (!options_.replay.empty()) {
-        auto replay = InputReplay::Load(options_.replay, error);
+        auto replay = Engine::InputReplay::Load(options_.replay, error);
         if (!replay) return false;
-        replay_ = std::make_unique<InputReplay>(std::move(*replay));
+        replay_ = std::make_unique<Engine::InputReplay>(std::move(*replay));
         // The recording decides everything that shapes the run.
         options_.seed = static_cast<int64_t>(replay_->header().seed);
         options_.level = replay_->header().level;
@@ -159,8 +150,8 @@ bool GameApp::Boot(std::string* error) {
         // progress saved where it is played back.
         int64_t stored = Oriel::SecurePrefs::IsInitialized() ? UserData::GetUserCurrentLevel("main") : 0;
         int64_t level = options_.level > 0 ? options_.level : std::max<int64_t>(1, stored);
-        RecordingHeader header{seed_, level, display_->pixelWidth(), display_->pixelHeight()};
-        recorder_ = std::make_unique<InputRecorder>(options_.record, header, input);
+        Engine::RecordingHeader header{seed_, level, display_->pixelWidth(), display_->pixelHeight()};
+        recorder_ = std::make_unique<Engine::InputRecorder>(options_.record, header, input);
     }
 
     Scenes::Register(*runtime_, options_);
@@ -221,7 +212,7 @@ nlohmann::json GameApp::DumpState() const {
     nlohmann::json out = nlohmann::json::object();
     out["frame"] = Engine::Time::frameCount();
     out["seed"] = seed_;
-    for (auto& [name, writer] : Sections()) writer(out);
+    Engine::StateDump::WriteSections(out);
     if (autoplay_) {
         auto record = [](const AutoplayAttempt& a) {
             return nlohmann::json{{"level", a.level},       {"result", a.result},   {"taps", a.taps},

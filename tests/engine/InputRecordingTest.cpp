@@ -1,14 +1,14 @@
 #include "engine/Files.h"
 #include "engine/InputSystem.h"
 #include "engine/Runtime.h"
-#include "scenes/InputRecording.h"
+#include "engine/InputRecording.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using namespace Mintfall;
+using namespace Engine;
 
 namespace {
 

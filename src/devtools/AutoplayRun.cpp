@@ -1,4 +1,4 @@
-#include "scenes/AutoplayRun.h"
+#include "devtools/AutoplayRun.h"
 
 #include "app/UserData.h"
 #include "core/Coin.h"
@@ -8,7 +8,7 @@
 #include "platform/Analytics.h"
 #include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
-#include "scenes/GameApp.h"
+#include "GameApp.h"
 #include "services/AudioManager.h"
 #include "services/Level.h"
 #include "services/RewardedAdProvider.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "scenes/AutoplayRun.h"
+#include "devtools/AutoplayRun.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "autoplay/Autoplay.h"
 
 #include "app/AppController.h"
 #include "app/FadeController.h"

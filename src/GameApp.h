@@ -10,13 +10,13 @@ namespace Engine {
 class Display;
 class Renderer;
 class Runtime;
+class InputRecorder;
+class InputReplay;
 }  // namespace Engine
 
 namespace Mintfall {
 class Autoplay;
 struct AutoplayOptions;
-class InputRecorder;
-class InputReplay;
 }  // namespace Mintfall
 
 namespace Mintfall {
@@ -89,8 +89,6 @@ public:
     /// The game's state as the `--dump-state` JSON: every registered section
     /// writes its keys into one object.
     nlohmann::json DumpState() const;
-    /// Sections of the state dump; scenes register theirs at start-up.
-    static void AddStateSection(std::string name, std::function<void(nlohmann::json&)> writer);
 
 private:
     LaunchOptions options_;
@@ -98,8 +96,8 @@ private:
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<Engine::Display> display_;
     Engine::Renderer* renderer_ = nullptr;
-    std::unique_ptr<InputRecorder> recorder_;
-    std::unique_ptr<InputReplay> replay_;
+    std::unique_ptr<Engine::InputRecorder> recorder_;
+    std::unique_ptr<Engine::InputReplay> replay_;
     std::unique_ptr<Autoplay> autoplay_;
     bool shutDown_ = false;
 };

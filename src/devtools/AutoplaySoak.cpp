@@ -1,14 +1,14 @@
-#include "scenes/AutoplaySoak.h"
+#include "devtools/AutoplaySoak.h"
 
-#include "app/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/StackController.h"
 #include "engine/Files.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "scenes/AutoplayRun.h"
-#include "scenes/GameApp.h"
+#include "devtools/AutoplayRun.h"
+#include "GameApp.h"
 #include "services/RewardedAdProvider.h"
 
 #include <spdlog/fmt/fmt.h>

@@ -9,10 +9,8 @@
 #include <vector>
 
 namespace Engine {
-class InputSystem;
-}
 
-namespace Mintfall {
+class InputSystem;
 
 /// What a recording needs to reproduce a run besides its input.
 struct RecordingHeader {
@@ -66,4 +64,4 @@ private:
     int lastFrame_ = 0;
 };
 
-}  // namespace Mintfall
+}  // namespace Engine

@@ -1,4 +1,4 @@
-#include "app/AutoplayStrategy.h"
+#include "autoplay/AutoplayStrategy.h"
 
 #include <cmath>
 #include <numeric>

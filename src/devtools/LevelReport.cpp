@@ -1,4 +1,4 @@
-#include "scenes/LevelReport.h"
+#include "devtools/LevelReport.h"
 
 #include "core/LevelLoader.h"
 
