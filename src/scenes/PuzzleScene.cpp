@@ -19,6 +19,7 @@
 #include "engine/Transform.h"
 #include "obstacles/ObstacleController.h"
 #include "scenes/HudScene.h"
+#include "scenes/LessonSetup.h"
 #include "scenes/ObstacleSetup.h"
 #include "scenes/PuzzleCameras.h"
 #include "scenes/SoundSetup.h"
@@ -191,7 +192,7 @@ float PuzzleScene::TrayPixelsPerUnit() {
 }
 
 void PuzzleScene::Build(Engine::Scene&) {
-    PuzzleCameras::Build(nullptr);
+    const PuzzleCameras::Cameras cameras = PuzzleCameras::Build(nullptr);
     PuzzleCameras::BuildBorder(nullptr);
     BuildBackdrop();
     BuildFunnelArt();
@@ -201,11 +202,12 @@ void PuzzleScene::Build(Engine::Scene&) {
     controllers->AddComponent<BoosterUIController>();
     controllers->AddComponent<MoveRecorderController>();
     ObstacleSetup::AssignTemplates(*controllers->AddComponent<ObstacleController>());
-    controllers->AddComponent<HighlightOverlayController>();
+    auto* highlight = controllers->AddComponent<HighlightOverlayController>();
     SoundSetup::CreateSoundController(&controllers->transform());
 
     BuildTray();
     HudScene::BuildHud(nullptr);
+    LessonSetup::Build(*cameras.mainCamera, *highlight);
 
     // The point the shuffle throws the heap towards, below the tray.
     GameObject::Create("ShufflePit")->transform().SetPosition({0, -9, 0});

@@ -4,6 +4,8 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
+#include "engine/Tweens.h"
+#include "ui/OverlayUI.h"
 #include "util/Utils.h"
 
 #include <algorithm>
@@ -49,8 +51,43 @@ void HighlightOverlayController::ResetLayersToHighlight() {
     highlightedLayers.clear();
 }
 
+bool HighlightOverlayController::IsHighlighted(const Engine::GameObject& object) const {
+    return std::any_of(objectLayerPair.begin(), objectLayerPair.end(),
+                       [&object](const auto& p) { return p.first.get() == &object; });
+}
+
+void HighlightOverlayController::LateUpdate() {
+    Engine::Camera* cam = highlightCamera.get();
+    const Engine::Camera* board = Engine::Camera::main();
+    if (cam && board && board != cam) cam->orthographicSize = board->orthographicSize;
+}
+
+Engine::Tween HighlightOverlayController::Show(float duration) {
+    return overlay ? overlay->Show(duration) : Engine::Tween{};
+}
+
+void HighlightOverlayController::ShowImmediate() {
+    if (overlay) overlay->ShowImmediate();
+}
+
+Engine::Tween HighlightOverlayController::Hide(float duration) {
+    if (overlay) overlay->Hide(duration);
+    // Lifted objects drop back only once the dimmer is gone, or they would
+    // blink dark for the length of the fade.
+    Engine::Ref<HighlightOverlayController> self(this);
+    return Engine::Tweens::DelayedCall(
+               duration,
+               [self] {
+                   if (!self) return;
+                   self->ResetObjectsToHighlight();
+                   self->ResetLayersToHighlight();
+               },
+               true)
+        .SetTarget(this);
+}
+
 void HighlightOverlayController::HideImmediate() {
-    // The dimmer itself comes with the overlay; what is lifted goes back now.
+    if (overlay) overlay->HideImmediate();
     ResetObjectsToHighlight();
     ResetLayersToHighlight();
 }

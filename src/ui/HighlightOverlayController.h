@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Object.h"
+#include "engine/Tween.h"
 #include "services/SceneSingleton.h"
 
 #include <string>
@@ -13,12 +14,24 @@ class GameObject;
 
 namespace Mintfall {
 
+class OverlayUI;
+
 /// Lifts chosen board objects above the tutorial dimmer by moving them onto
 /// the highlight layer, which a camera of its own draws, and puts them back.
 class HighlightOverlayController : public Oriel::SceneSingleton<HighlightOverlayController> {
 public:
     /// Authored: draws the highlight layer (and any added layers) above the dimmer.
     Engine::Ref<Engine::Camera> highlightCamera;
+    /// Authored: the lessons' dimmer, drawn between the board and the highlight camera.
+    Engine::Ref<OverlayUI> overlay;
+
+    /// Fades the dimmer in; returns its tween.
+    Engine::Tween Show(float duration);
+    void ShowImmediate();
+    /// Fades the dimmer out and, `duration` seconds of real time later, puts
+    /// the lifted objects and layers back. Returns that delayed reset: a delay
+    /// added to it postpones the reset, not the fade.
+    Engine::Tween Hide(float duration);
 
     void SetObjectsToHighlight(const std::vector<Engine::GameObject*>& objects);
     void SetObjectsToHighlightNonRecursive(const std::vector<Engine::GameObject*>& objects);
@@ -30,6 +43,11 @@ public:
     void HideImmediate();
 
     Engine::Camera* Camera() const { return highlightCamera.get(); }
+    /// Whether the object is lifted now (recorded and not yet put back).
+    bool IsHighlighted(const Engine::GameObject& object) const;
+
+    /// Both cameras frame the board alike, whatever the board camera's size.
+    void LateUpdate() override;
 
 private:
     void Record(Engine::GameObject* object);
