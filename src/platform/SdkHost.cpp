@@ -100,6 +100,9 @@ void SdkHost::BuildSteps() {
     std::stable_sort(sdk.begin(), sdk.end(), [](auto* a, auto* b) { return a->sdk->priority < b->sdk->priority; });
     std::stable_sort(core.begin(), core.end(),
                      [](auto* a, auto* b) { return a->core->priority < b->core->priority; });
+    for (HostedModule* m : core) startOrder_.push_back(m->typeName);
+    for (HostedModule* m : sdk)
+        if (!m->core) startOrder_.push_back(m->typeName);
 
     for (HostedModule* m : sdk)
         steps_.push_back([this, m] {

@@ -32,6 +32,8 @@ public:
     bool IsStarted() const { return started_; }
 
     const std::vector<HostedModule>& Modules() const { return modules_; }
+    /// Type names of the modules in the order the host starts them.
+    const std::vector<std::string>& StartOrder() const { return startOrder_; }
     const HostedModule* Find(const std::string& typeName) const;
     /// The running instance of a module class, or null.
     template <class T>
@@ -62,6 +64,7 @@ private:
     const ModuleRegistry& registry_;
     std::vector<HostedModule> modules_;
     std::vector<std::function<Task()>> steps_;
+    std::vector<std::string> startOrder_;
     Dispatcher dispatcher_;
     CoreData coreData_;
     ModuleContext context_;

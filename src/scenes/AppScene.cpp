@@ -6,6 +6,7 @@
 #include "app/SplashScreen.h"
 #include "core/Layers.h"
 #include "engine/GameObject.h"
+#include "feedback/HapticController.h"
 #include "engine/Image.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -270,6 +271,8 @@ void AppScene::Build(Engine::Scene& scene) {
     auto* app = appObject->AddComponent<AppController>();
     auto* loadingObject = GameObject::Create(scene, "LoadingController");
     auto* loading = loadingObject->AddComponent<LoadingController>();
+    // Buttons of every scene click, so the haptics live as long as the application.
+    GameObject::Create(scene, "HapticController")->AddComponent<HapticController>();
 
     auto* canvasObject = GameObject::Create(scene, "AppCanvas");
     canvasObject->SetLayer(Layers::UI);

@@ -7,6 +7,7 @@
 #include "scenes/AppScene.h"
 #include "scenes/ObstacleSetup.h"
 #include "scenes/PuzzleScene.h"
+#include "services/ServiceModules.h"
 
 namespace Mintfall::Scenes {
 
@@ -21,6 +22,7 @@ void Register(Engine::Runtime& runtime, const LaunchOptions&) {
     runtime.scenes().RegisterBuilder("game", [](Engine::Scene& scene) { PuzzleScene::Build(scene); });
     Engine::StateDump::AddSection("board", [](nlohmann::json& out) { PuzzleScene::WriteState(out); });
     Engine::StateDump::AddSection("obstacles", [](nlohmann::json& out) { ObstacleSetup::WriteState(out); });
+    Engine::StateDump::AddSection("services", [](nlohmann::json& out) { Oriel::ServiceModules::WriteState(out); });
 }
 
 void BuildApplicationScene(Engine::Runtime& runtime, const LaunchOptions&) {

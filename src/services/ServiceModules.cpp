@@ -1,9 +1,11 @@
 #include "services/ServiceModules.h"
 
+#include "platform/SdkHost.h"
 #include "services/AudioManager.h"
 #include "services/ModuleRegistration.h"
 #include "services/SecurePrefs.h"
 #include "services/SessionManager.h"
+#include "services/Vibration.h"
 
 namespace Oriel {
 
@@ -15,6 +17,14 @@ void ServiceModules::Register(Platform::ModuleRegistry& registry) {
     RegisterModule<SecurePrefs>(registry, "SecurePrefs");
     RegisterModule<SessionManager>(registry, "SessionManager");
     RegisterModule<AudioManager>(registry, "AudioManager");
+    RegisterModule<Vibration>(registry, "Vibration");
+}
+
+void ServiceModules::WriteState(nlohmann::json& out) {
+    out["services"] = {
+        {"modules", Platform::SdkHost::Default().StartOrder()},
+        {"haptics", {{"enabled", Vibration::IsEnabled()}, {"available", Vibration::IsAvailable()}}},
+    };
 }
 
 }  // namespace Oriel

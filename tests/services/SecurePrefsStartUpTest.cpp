@@ -171,7 +171,6 @@ public:
     bool done = false;
 };
 template <int P> std::string LaterModule<P>::line;
-struct Vibration : LaterModule<5> {};
 
 TEST_F(SecurePrefsStartUpTest, TheHostStartsTheStoreFirstWithItsAuthoredRecord) {
     LaterModule<2>::line = "[Oriel] SessionManager has been initialized. SessionCount: ";
@@ -193,7 +192,8 @@ TEST_F(SecurePrefsStartUpTest, TheHostStartsTheStoreFirstWithItsAuthoredRecord) 
                 ElementsAre("[Oriel] SecurePrefs has been initialized.",
                             "[Oriel] SessionManager has been initialized. SessionCount: 1",
                             "[Oriel] AdManager has been initialized.", "[Oriel] AudioManager has been initialized.",
-                            "[Oriel] LocalNotification has been initialized.", StartsWith("[SdkHost] ")));
+                            "[Oriel] LocalNotification has been initialized.", "[Oriel] Vibration has been initialized.",
+                            StartsWith("[SdkHost] ")));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     // The record's keys are in use, and they stay out of what the host shows of the record.
     EXPECT_EQ(SecurePrefs::Settings().Key().size(), 16u);
