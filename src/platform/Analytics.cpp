@@ -1,11 +1,7 @@
 #include "platform/Analytics.h"
 
-#include "engine/Files.h"
-#include "engine/Log.h"
 #include "platform/GameEvent.h"
-
-#include <chrono>
-#include <cstdio>
+#include "platform/JsonLinesFile.h"
 
 namespace Platform {
 
@@ -13,8 +9,7 @@ namespace {
 
 struct AnalyticsState {
     std::vector<AnalyticsEvent> events;
-    bool fileOutput = true;
-    bool warnedWrite = false;
+    JsonLinesFile file{"analytics.jsonl"};
 };
 
 AnalyticsState& S() {
@@ -31,30 +26,11 @@ nlohmann::json OptionalReward(const std::optional<AnalyticsReward>& reward) {
     return reward ? ToJson(*reward) : nlohmann::json(nullptr);
 }
 
-void Append(const AnalyticsEvent& e) {
-    auto& s = S();
-    if (!s.fileOutput) return;
-    nlohmann::json line = e.ToJson();
-    line["time_ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-    std::string text = line.dump() + "\n";
-    std::string path = Analytics::FilePath();
-    FILE* f = std::fopen(path.c_str(), "ab");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f) ok = std::fclose(f) == 0 && ok;
-    // Analytics must never disturb play: one warning, then events stay in memory only.
-    if (!ok && !s.warnedWrite) {
-        s.warnedWrite = true;
-        Engine::Log::Warningf("Analytics events cannot be written to {}", path);
-    }
-}
-
 }  // namespace
 
 void Analytics::Record(std::string name, nlohmann::json fields) {
     AnalyticsEvent e{std::move(name), std::move(fields)};
-    Append(e);
+    S().file.Append(e.ToJson());
     S().events.push_back(std::move(e));
 }
 
@@ -156,13 +132,11 @@ std::vector<AnalyticsEvent> Analytics::EventsNamed(const std::string& name) {
 
 void Analytics::Reset() {
     S().events.clear();
-    S().warnedWrite = false;
+    S().file.ResetWarning();
 }
 
-void Analytics::SetFileOutputEnabled(bool enabled) { S().fileOutput = enabled; }
+void Analytics::SetFileOutputEnabled(bool enabled) { S().file.SetEnabled(enabled); }
 
-std::string Analytics::FilePath() {
-    return Engine::Files::Join(Engine::Paths::PersistentDataDirectory(), "analytics.jsonl");
-}
+std::string Analytics::FilePath() { return S().file.Path(); }
 
 }  // namespace Platform

@@ -69,7 +69,7 @@ void SdkHost::Discover() {
 
 void SdkHost::ApplyAuthoredSettings(HostedModule& module) {
     if (!module.settings) return;
-    std::string path = Engine::Files::Join(coreData_.settingsDirectory, module.settings->name + ".json");
+    const std::string path = SettingsRecordPath(module.settings->name);
     // A module without an authored record keeps the defaults it was built with.
     if (!Engine::Files::Exists(path)) return;
     auto text = Engine::Files::ReadText(path);
@@ -169,6 +169,15 @@ void SdkHost::RunFrom(size_t step) {
     }
     initialized_ = true;
     Engine::Log::Infof("[SdkHost] Modules started: {}", modules_.size());
+}
+
+std::string SdkHost::SettingsRecordPath(const std::string& name) const {
+    const std::string file = name + ".json";
+    if (!overrideSettingsDirectory_.empty()) {
+        std::string over = Engine::Files::Join(overrideSettingsDirectory_, file);
+        if (Engine::Files::Exists(over)) return over;
+    }
+    return Engine::Files::Join(coreData_.settingsDirectory, file);
 }
 
 const HostedModule* SdkHost::Find(const std::string& typeName) const {

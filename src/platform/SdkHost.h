@@ -49,6 +49,12 @@ public:
     const CoreData& GetCoreData() const { return coreData_; }
     /// Where `<Name>.json` records are looked for: assets/settings unless changed.
     void SetSettingsDirectory(const std::string& dir) { coreData_.settingsDirectory = dir; }
+    /// Records in this folder replace the authored ones of the same name
+    /// (a run with other ad units or pacing); empty for none.
+    void SetOverrideSettingsDirectory(const std::string& dir) { overrideSettingsDirectory_ = dir; }
+    /// Where the record `<name>.json` is read from: the override folder when
+    /// it holds one, else the settings folder.
+    std::string SettingsRecordPath(const std::string& name) const;
 
     /// The process's host, reading the global registry.
     static SdkHost& Default();
@@ -68,6 +74,7 @@ private:
     Dispatcher dispatcher_;
     CoreData coreData_;
     ModuleContext context_;
+    std::string overrideSettingsDirectory_;
     bool started_ = false;
     bool initialized_ = false;
 };

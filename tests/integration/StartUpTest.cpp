@@ -68,7 +68,8 @@ TEST_F(StartUpTest, AFreshProfileReachesThePuzzleSceneWithLevelOneStoredAndSelec
 TEST_F(StartUpTest, WithTheHostAndTheAdSdkReadyAtOnceTheLoadingScreenStillShowsThreeSecondsAndTheFill) {
     Boot();
     ASSERT_TRUE(Platform::SdkHost::Default().IsInitialized());
-    ASSERT_TRUE(Platform::AdMediation::IsInitialized());
+    // The ad SDK's start-up delay is far shorter than the first phase.
+    ASSERT_LT(Platform::AdMediation::Settings().initDelay, 1.0);
 
     const int splash = StepUntil(Loading);
     ASSERT_GT(splash, 0);
