@@ -71,7 +71,7 @@ void UserData::Initialize() {
     // later Initialize tries again rather than keeping half the stocks.
     std::map<BoosterType, int32_t> loaded;
     for (BoosterType type : {BoosterType::TempTray, BoosterType::Shuffle, BoosterType::MagicWand, BoosterType::Undo})
-        loaded[type] = SecurePrefs::GetInt(BoosterKey(type));
+        loaded[type] = SecurePrefs::ReadInt(BoosterKey(type));
     s.boosters = std::move(loaded);
 }
 
@@ -103,11 +103,11 @@ void UserData::UseBooster(BoosterType type, int32_t amount) {
 
 void UserData::SetBoosterIntroduced(BoosterType type) { SecurePrefs::SetBool(IntroducedKey(type), true); }
 
-bool UserData::IsBoosterIntroduced(BoosterType type) { return SecurePrefs::GetBool(IntroducedKey(type)); }
+bool UserData::IsBoosterIntroduced(BoosterType type) { return SecurePrefs::ReadBool(IntroducedKey(type)); }
 
 int64_t UserData::Coins() {
     auto& s = S();
-    if (s.coins == NotLoaded) s.coins = SecurePrefs::GetLong(PrefsCurrencyCoins);
+    if (s.coins == NotLoaded) s.coins = SecurePrefs::ReadLong(PrefsCurrencyCoins);
     return s.coins;
 }
 
@@ -130,20 +130,20 @@ void UserData::ConsumeCoins(int64_t value, bool silent) {
 }
 
 int64_t UserData::GetUserCurrentLevel(const std::string& mode) {
-    return SecurePrefs::GetLong(PrefsUserCurrentLevel + mode);
+    return SecurePrefs::ReadLong(PrefsUserCurrentLevel + mode, 0, 0);
 }
 void UserData::SetUserCurrentLevel(const std::string& mode, int64_t level) {
     SecurePrefs::SetLong(PrefsUserCurrentLevel + mode, level);
 }
 int64_t UserData::GetUserLevelAttempt(const std::string& mode) {
-    return SecurePrefs::GetLong(GetPrefsUserLevelAttempt(mode));
+    return SecurePrefs::ReadLong(GetPrefsUserLevelAttempt(mode), 0, 0);
 }
 void UserData::SetUserLevelAttempt(const std::string& mode, int64_t attempt) {
     SecurePrefs::SetLong(GetPrefsUserLevelAttempt(mode), attempt);
 }
 void UserData::ResetUserLevelAttempt(const std::string& mode) { SetUserLevelAttempt(mode, 0); }
 int64_t UserData::GetUserLastClaimedCoinsLevel(const std::string& mode) {
-    return SecurePrefs::GetLong(PrefsUserLastClaimedCoinsLevel + mode);
+    return SecurePrefs::ReadLong(PrefsUserLastClaimedCoinsLevel + mode, 0, 0);
 }
 void UserData::SetUserLastClaimedCoinsLevel(const std::string& mode, int64_t level) {
     SecurePrefs::SetLong(PrefsUserLastClaimedCoinsLevel + mode, level);

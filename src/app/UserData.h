@@ -56,6 +56,7 @@ public:
     /// decides whether a purchase is affordable.
     static void ConsumeCoins(int64_t value, bool silent = false);
 
+    /// 0 when there is none; a stored level that is negative or not a number reads as none.
     static int64_t GetUserCurrentLevel(const std::string& mode);
     static void SetUserCurrentLevel(const std::string& mode, int64_t level);
     static int64_t GetUserLevelAttempt(const std::string& mode);

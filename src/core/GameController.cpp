@@ -35,6 +35,7 @@
 #include "ui/InputBlockerUIController.h"
 #include "ui/RetryUIController.h"
 #include "util/InputUtils.h"
+#include "util/MathUtils.h"
 
 #include <algorithm>
 #include <exception>
@@ -104,7 +105,8 @@ void GameController::OnDestroy() {
 
 bool GameController::LoadLevel() {
     if (levelData_) return true;
-    const int64_t n = Oriel::Level::GetSelected(NormalLevelMode);
+    // Without a selected level (a fresh or repaired store) the game starts at the beginning.
+    const int64_t n = std::max<int64_t>(1, Oriel::Level::GetSelected(NormalLevelMode));
     CurrentLevel = n;
     const int r = ResourceNumber(n);
     try {
@@ -228,8 +230,8 @@ Engine::Task GameController::LevelStart() {
     Engine::Time::SetTimeScale(1);
     generationDone_ = true;
 
-    const int64_t attempt = UserData::GetUserLevelAttempt(NormalLevelMode) + 1;
-    AttemptNum = static_cast<int32_t>(attempt);
+    const int64_t attempt = MathUtils::SaturatingAdd(UserData::GetUserLevelAttempt(NormalLevelMode), 1);
+    AttemptNum = static_cast<int32_t>(std::min<int64_t>(attempt, std::numeric_limits<int32_t>::max()));
     UserData::SetUserLevelAttempt(NormalLevelMode, attempt);
     TrackMissionStart();
     co_await Engine::While([] {
@@ -450,7 +452,7 @@ void GameController::Lose() {
 void GameController::TriggerWin() {
     if (isTriggerWin_) return;
     isTriggerWin_ = true;
-    UserData::SetUserCurrentLevel(NormalLevelMode, CurrentLevel + 1);
+    UserData::SetUserCurrentLevel(NormalLevelMode, MathUtils::SaturatingAdd(CurrentLevel, 1));
     Oriel::SecurePrefs::SaveToDisk();
     TrackMissionComplete();
     touchGameplayDisabled = true;
@@ -570,7 +572,7 @@ void GameController::Retry() {
 }
 
 void GameController::NextLevel() {
-    CurrentLevel += 1;
+    CurrentLevel = MathUtils::SaturatingAdd(CurrentLevel, 1);
     Oriel::Level::Select(NormalLevelMode, CurrentLevel);
     ReloadPuzzleScene();
 }

@@ -13,7 +13,7 @@ using Oriel::SecurePrefs;
 bool SoundController::SfxEnabled() {
     if (!SecurePrefs::IsInitialized()) return true;
     if (!SecurePrefs::HasKey(PrefsSfxEnabled)) SecurePrefs::SetBool(PrefsSfxEnabled, true);
-    return SecurePrefs::GetBool(PrefsSfxEnabled);
+    return SecurePrefs::ReadBool(PrefsSfxEnabled, true);
 }
 
 void SoundController::SetSfxEnabled(bool enabled) {

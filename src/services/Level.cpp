@@ -33,13 +33,13 @@ void Level::Select(const std::string& type, int64_t level) {
     S().selectedType = type;
 }
 
-int64_t Level::GetSelected(const std::string& type) { return SecurePrefs::GetLong(GetPrefsKey(type)); }
+int64_t Level::GetSelected(const std::string& type) { return SecurePrefs::ReadLong(GetPrefsKey(type), 0, 0); }
 
 int64_t Level::GetCompletedLevels(const std::string& type) {
-    return SecurePrefs::GetLong(GetPrefsKey(type, "completed"));
+    return SecurePrefs::ReadLong(GetPrefsKey(type, "completed"), 0, 0);
 }
 
-float Level::GetScore(const std::string& type, int64_t level) { return SecurePrefs::GetFloat(ScoreKey(type, level)); }
+float Level::GetScore(const std::string& type, int64_t level) { return SecurePrefs::ReadFloat(ScoreKey(type, level)); }
 
 void Level::Complete(const std::string& type, int64_t level, float score, float time) {
     const float previous = GetScore(type, level);

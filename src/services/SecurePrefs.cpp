@@ -378,27 +378,79 @@ std::optional<nlohmann::json> SecurePrefs::GetJson(const std::string& key) {
     }
 }
 
+namespace {
+
+// One bad entry, told once: the repair below makes later reads find the neutral value.
+template <class T, class Get>
+T ReadOr(const std::string& key, const T& neutral, const std::string& neutralText, Get get) {
+    try {
+        return get();
+    } catch (const std::invalid_argument& e) {
+        Engine::Log::Warningf("{}; {} is used and saved in its place", e.what(), neutralText);
+    }
+    WriteValue("Read", key, neutralText);
+    return neutral;
+}
+
+}  // namespace
+
+int32_t SecurePrefs::ReadInt(const std::string& key, int32_t neutral) {
+    return ReadOr(key, neutral, std::to_string(neutral), [&] { return GetInt(key); });
+}
+
+int64_t SecurePrefs::ReadLong(const std::string& key, int64_t neutral, int64_t lowest) {
+    return ReadOr(key, neutral, std::to_string(neutral), [&] {
+        const int64_t value = GetLong(key);
+        if (value < lowest)
+            throw std::invalid_argument("SecurePrefs: the value of \"" + key + "\" is below " + std::to_string(lowest) +
+                                        " (\"" + std::to_string(value) + "\")");
+        return value;
+    });
+}
+
+float SecurePrefs::ReadFloat(const std::string& key, float neutral) {
+    return ReadOr(key, neutral, FloatText(neutral), [&] { return GetFloat(key); });
+}
+
+bool SecurePrefs::ReadBool(const std::string& key, bool neutral) {
+    return ReadOr(key, neutral, std::string(neutral ? "True" : "False"), [&] { return GetBool(key); });
+}
+
+mpz_class SecurePrefs::ReadBigInteger(const std::string& key, const mpz_class& neutral) {
+    return ReadOr(key, neutral, neutral.get_str(10), [&] { return GetBigInteger(key); });
+}
+
+std::optional<nlohmann::json> SecurePrefs::ReadJson(const std::string& key) {
+    try {
+        return GetJson(key);
+    } catch (const std::invalid_argument& e) {
+        Engine::Log::Warningf("{}; the entry is removed", e.what());
+    }
+    DeleteKey(key);
+    return std::nullopt;
+}
+
 int32_t SecurePrefs::AddInt(const std::string& key, int32_t delta) {
     // Wraps like the 32-bit sum it stands for instead of overflowing.
-    auto sum = static_cast<int32_t>(static_cast<uint32_t>(GetInt(key)) + static_cast<uint32_t>(delta));
+    auto sum = static_cast<int32_t>(static_cast<uint32_t>(ReadInt(key)) + static_cast<uint32_t>(delta));
     SetInt(key, sum);
     return sum;
 }
 
 float SecurePrefs::AddFloat(const std::string& key, float delta) {
-    float sum = GetFloat(key) + delta;
+    float sum = ReadFloat(key) + delta;
     SetFloat(key, sum);
     return sum;
 }
 
 int64_t SecurePrefs::AddLong(const std::string& key, int64_t delta) {
-    auto sum = static_cast<int64_t>(static_cast<uint64_t>(GetLong(key)) + static_cast<uint64_t>(delta));
+    auto sum = static_cast<int64_t>(static_cast<uint64_t>(ReadLong(key)) + static_cast<uint64_t>(delta));
     SetLong(key, sum);
     return sum;
 }
 
 mpz_class SecurePrefs::AddBigInteger(const std::string& key, const mpz_class& delta) {
-    mpz_class sum = GetBigInteger(key) + delta;
+    mpz_class sum = ReadBigInteger(key) + delta;
     SetBigInteger(key, sum);
     return sum;
 }

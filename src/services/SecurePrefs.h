@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,7 +62,22 @@ public:
     /// The parsed value, or nothing for a missing key.
     static std::optional<nlohmann::json> GetJson(const std::string& key);
 
-    /// Read, add, write; each returns the new value.
+    // Reads for play. A stored text that is not of the type asked for (or,
+    // with a lower bound, a value below it) is bad input like a damaged file:
+    // one warning names the key and the text, the read answers `neutral`, and
+    // the entry is set to `neutral` so that the next save repairs the file.
+    // A missing key still reads as the getter's default.
+    static int32_t ReadInt(const std::string& key, int32_t neutral = 0);
+    static int64_t ReadLong(const std::string& key, int64_t neutral = 0,
+                            int64_t lowest = std::numeric_limits<int64_t>::min());
+    static float ReadFloat(const std::string& key, float neutral = 0);
+    static bool ReadBool(const std::string& key, bool neutral = false);
+    static mpz_class ReadBigInteger(const std::string& key, const mpz_class& neutral = 0);
+    /// Nothing for a missing key; text that is not JSON is warned about and removed.
+    static std::optional<nlohmann::json> ReadJson(const std::string& key);
+
+    /// Read, add, write; each returns the new value. A stored value of the
+    /// wrong type counts as 0 (warned about, as the reads for play do).
     static int32_t AddInt(const std::string& key, int32_t delta);
     static float AddFloat(const std::string& key, float delta);
     static int64_t AddLong(const std::string& key, int64_t delta);

@@ -26,7 +26,7 @@ void SessionManager::ApplySettings(const Platform::SettingsRecord& record) {
 
 int64_t SessionManager::SessionCount() {
     if (!SecurePrefs::IsInitialized()) return 0;
-    return SecurePrefs::GetLong(PrefsSessionCount);
+    return SecurePrefs::ReadLong(PrefsSessionCount);
 }
 
 }  // namespace Oriel

@@ -48,4 +48,10 @@ int32_t MathUtils::CeilToInt(float value) {
     return ToInt32(std::trunc(v));
 }
 
+int64_t MathUtils::SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
 }  // namespace Mintfall

@@ -21,6 +21,9 @@ public:
     static mpz_class RoundToBigInteger(double value);
     /// Saturates at the int32 range, NaN gives 0.
     static int32_t CeilToInt(float value);
+    /// a + b held at the int64 range instead of wrapping: level and attempt
+    /// numbers count up without bound, and a wrapped one would be saved negative.
+    static int64_t SaturatingAdd(int64_t a, int64_t b);
 };
 
 }  // namespace Mintfall

@@ -179,14 +179,14 @@ TEST_F(UserDataTest, InitializeLoadsEveryStockOnceUntilCleared) {
     EXPECT_EQ(UserData::Booster(BoosterType::Undo), 30);
 }
 
-TEST_F(UserDataTest, AFailedLoadLeavesNoHalfFilledCache) {
+TEST_F(UserDataTest, ABadlyStoredStockReadsAsNoneAndTheOthersKeepTheirs) {
     SecurePrefs::SetInt("user_boosters_TempTray", 2);
     SecurePrefs::SetString("user_boosters_Undo", "many");
-    EXPECT_THROW(UserData::Initialize(), std::invalid_argument);
-    EXPECT_EQ(UserData::Booster(BoosterType::TempTray), 0);
-    SecurePrefs::SetInt("user_boosters_Undo", 1);
-    UserData::Initialize();  // tries again rather than keeping the first stocks only
+    UserData::Initialize();
     EXPECT_EQ(UserData::Booster(BoosterType::TempTray), 2);
+    EXPECT_EQ(UserData::Booster(BoosterType::Undo), 0);
+    EXPECT_EQ(SecurePrefs::GetInt("user_boosters_Undo"), 0) << "repaired for the next save";
+    UserData::AddBooster(BoosterType::Undo, 1);
     EXPECT_EQ(UserData::Booster(BoosterType::Undo), 1);
 }
 

@@ -134,6 +134,41 @@ TEST_F(SecurePrefsTest, AValueOfTheWrongTypeRaisesInsteadOfGuessing) {
     EXPECT_EQ(SecurePrefs::GetFloat("e"), 1e10f);
 }
 
+TEST_F(SecurePrefsTest, ReadsForPlayAnswerTheNeutralValueWarnOnceAndRepairTheEntry) {
+    ASSERT_EQ(Start(), "");
+    for (const char* key : {"i", "l", "f", "b", "big", "json", "sum", "low"}) SecurePrefs::SetString(key, "x1");
+    SecurePrefs::SetLong("low", -3);
+    Engine::LogCapture log;
+    EXPECT_EQ(SecurePrefs::ReadInt("i", 7), 7);
+    EXPECT_EQ(SecurePrefs::ReadLong("l", 8), 8);
+    EXPECT_EQ(SecurePrefs::ReadFloat("f", 0.5f), 0.5f);
+    EXPECT_TRUE(SecurePrefs::ReadBool("b", true));
+    EXPECT_EQ(SecurePrefs::ReadBigInteger("big", 9), 9);
+    EXPECT_EQ(SecurePrefs::ReadJson("json"), std::nullopt);
+    EXPECT_EQ(SecurePrefs::AddLong("sum", 2), 2) << "a bad count adds from 0";
+    EXPECT_EQ(SecurePrefs::ReadLong("low", 0, 0), 0) << "below the lowest value allowed";
+    const auto warnings = log.Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 8u);
+    EXPECT_THAT(warnings[0], ::testing::HasSubstr("\"i\""));
+    EXPECT_THAT(warnings[0], ::testing::HasSubstr("\"x1\""));
+    EXPECT_THAT(warnings[7], ::testing::HasSubstr("\"-3\""));
+
+    // Repaired in place: the reads now find sound values and say nothing more.
+    EXPECT_EQ(SecurePrefs::GetInt("i"), 7);
+    EXPECT_EQ(SecurePrefs::GetLong("l"), 8);
+    EXPECT_EQ(SecurePrefs::GetFloat("f"), 0.5f);
+    EXPECT_TRUE(SecurePrefs::GetBool("b"));
+    EXPECT_EQ(SecurePrefs::GetBigInteger("big"), 9);
+    EXPECT_FALSE(SecurePrefs::HasKey("json"));
+    EXPECT_EQ(SecurePrefs::GetLong("low"), 0);
+    EXPECT_EQ(SecurePrefs::ReadInt("i"), 7);
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning).size(), 8u);
+    // A sound value passes through untouched, and a missing one is the getter's default.
+    SecurePrefs::SetInt("good", 42);
+    EXPECT_EQ(SecurePrefs::ReadInt("good", 7), 42);
+    EXPECT_EQ(SecurePrefs::ReadInt("missing", 7), 0);
+}
+
 TEST_F(SecurePrefsTest, KeysAreStoredEncipheredAndLookupsFindThem) {
     ASSERT_EQ(Start(), "");
     SecurePrefs::SetInt("a", 1);
