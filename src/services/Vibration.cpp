@@ -39,7 +39,7 @@ void Vibration::SetSettings(const VibrationSettings& settings) { State().setting
 
 bool Vibration::IsEnabled() {
     return SecurePrefs::IsInitialized() && SecurePrefs::HasKey(PrefsVibrationIsEnabled) &&
-           SecurePrefs::GetBool(PrefsVibrationIsEnabled);
+           SecurePrefs::ReadBool(PrefsVibrationIsEnabled, false);
 }
 
 void Vibration::SetIsEnabled(bool enabled) {

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "feedback/SoundController.h"
 #include "services/SessionManager.h"
+#include "services/Vibration.h"
 
 #include <gmock/gmock.h>
 
@@ -103,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return Oriel::SessionManager::SessionCount() == 1; }},
         BadValue{"user_boosters_Undo", "NaN", "0", "no undo in stock",
                  [] { return UserData::Booster(Mintfall::BoosterType::Undo) == 0; }},
+        BadValue{"Oriel_Vibration_IsEnabled", "perhaps", "False", "haptics off, as on a fresh install",
+                 [] { return !Oriel::Vibration::IsEnabled(); }},
         BadValue{"currency_coins", "12 coins", "0", "no coins",
                  [] { return UserData::Coins() == 0; }}),
     [](const ::testing::TestParamInfo<BadValue>& p) {
