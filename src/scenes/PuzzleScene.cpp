@@ -1,7 +1,5 @@
 #include "scenes/PuzzleScene.h"
 
-#include "boosters/BoosterController.h"
-#include "boosters/BoosterUIController.h"
 #include "boosters/MoveRecorderController.h"
 #include "core/Coin.h"
 #include "core/GameController.h"
@@ -18,6 +16,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "obstacles/ObstacleController.h"
+#include "scenes/BoosterSetup.h"
 #include "scenes/HudScene.h"
 #include "scenes/LessonSetup.h"
 #include "scenes/ObstacleSetup.h"
@@ -198,8 +197,7 @@ void PuzzleScene::Build(Engine::Scene&) {
     BuildFunnelArt();
 
     auto* controllers = GameObject::Create("Controllers");
-    controllers->AddComponent<BoosterController>();
-    controllers->AddComponent<BoosterUIController>();
+    BoosterSetup::Build(*controllers, nullptr);
     controllers->AddComponent<MoveRecorderController>();
     ObstacleSetup::AssignTemplates(*controllers->AddComponent<ObstacleController>());
     auto* highlight = controllers->AddComponent<HighlightOverlayController>();

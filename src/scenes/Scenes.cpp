@@ -5,6 +5,7 @@
 #include "engine/StateDump.h"
 #include "engine/TweenSystem.h"
 #include "scenes/AppScene.h"
+#include "scenes/BoosterSetup.h"
 #include "scenes/ObstacleSetup.h"
 #include "scenes/PuzzleScene.h"
 #include "services/ServiceModules.h"
@@ -23,9 +24,12 @@ void Register(Engine::Runtime& runtime, const LaunchOptions&) {
     Engine::StateDump::AddSection("board", [](nlohmann::json& out) { PuzzleScene::WriteState(out); });
     Engine::StateDump::AddSection("obstacles", [](nlohmann::json& out) { ObstacleSetup::WriteState(out); });
     Engine::StateDump::AddSection("services", [](nlohmann::json& out) { Oriel::ServiceModules::WriteState(out); });
+    Engine::StateDump::AddSection("boosters", [](nlohmann::json& out) { BoosterSetup::WriteState(out); });
 }
 
 void BuildApplicationScene(Engine::Runtime& runtime, const LaunchOptions&) {
+    // Read now, so a fault in the file is reported when the game starts.
+    BoosterSetup::Configs();
     AppScene::Build(runtime.scenes().ApplicationScene());
 }
 

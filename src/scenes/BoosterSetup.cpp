@@ -1,0 +1,257 @@
+#include "scenes/BoosterSetup.h"
+
+#include "app/UserData.h"
+#include "boosters/Booster.h"
+#include "boosters/BoosterController.h"
+#include "boosters/BoosterTempTray.h"
+#include "boosters/BoosterUI.h"
+#include "boosters/BoosterUIController.h"
+#include "boosters/BoosterUndo.h"
+#include "core/CurveObject.h"
+#include "core/Layers.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "scenes/art/GameArt.h"
+#include "services/ui/ButtonEx.h"
+#include "ui/OverlayUI.h"
+#include "ui/PortraitCanvasFit.h"
+#include "util/Utils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Mintfall {
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Transform;
+using Engine::Vector2;
+using Engine::UI::RectTransform;
+using UiImage = Engine::UI::Image;
+using UiText = Engine::UI::Text;
+
+constexpr int BarSortingOrder = 1;
+
+std::optional<Engine::Sprite> ArtSprite(const std::string& name) {
+    if (!GameArt::Has(name)) return std::nullopt;
+    return Engine::Sprite::From(GameArt::Get(name));
+}
+
+RectTransform* Box(Transform& parent, const char* name, Vector2 position, Vector2 size, Vector2 anchor = {0.5f, 0.5f}) {
+    auto* rt = GameObject::Create(name, &parent)->AddComponent<RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+UiImage* Art(Transform& parent, const char* name, std::shared_ptr<const Engine::Image> image, Vector2 position,
+             Vector2 size) {
+    auto* img = Box(parent, name, position, size)->gameObject().AddComponent<UiImage>();
+    img->sprite = Engine::Sprite::From(std::move(image));
+    img->raycastTarget = false;
+    return img;
+}
+
+UiText* Caption(Transform& parent, const char* name, int fontSize, Vector2 position, Vector2 size,
+                Color outline = Color::Hex(0x1a2240)) {
+    auto* t = Box(parent, name, position, size)->gameObject().AddComponent<UiText>();
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->alignment = Engine::UI::TextAnchor::MiddleCenter;
+    t->color = Color::White();
+    t->outlineColor = outline;
+    t->outlineWidth = 3;
+    t->raycastTarget = false;
+    t->wrap = false;
+    return t;
+}
+
+// The round badge that holds the stock number.
+std::shared_ptr<const Engine::Image> BadgeArt() {
+    static const auto art = [] {
+        auto img = std::make_shared<Engine::Image>(96, 96);
+        Engine::Painter p(*img);
+        p.FillCircle({48, 50}, 44, Color::Hex(0x7a1420, 0.55f));
+        p.FillCircle({48, 46}, 42, Engine::Paint::Radial({40, 34}, 56, {{0, Color::Hex(0xff6a6a)}, {1, Color::Hex(0xd0202c)}}));
+        p.StrokeCircle({48, 46}, 40, 4, Color::Hex(0xffffff));
+        return img;
+    }();
+    return art;
+}
+
+// The soft ring behind an active button.
+std::shared_ptr<const Engine::Image> GlowArt() {
+    static const auto art = [] {
+        auto img = std::make_shared<Engine::Image>(256, 256);
+        Engine::Painter(*img).FillCircle(
+            {128, 128}, 128,
+            Engine::Paint::Radial({128, 128}, 128,
+                                  {{0, Color::Hex(0xfff2a0, 0.95f)}, {0.6f, Color::Hex(0xffd84a, 0.6f)},
+                                   {1, Color::Hex(0xffb000, 0)}}));
+        return img;
+    }();
+    return art;
+}
+
+GameObject* BuildButton(Transform* parent) {
+    const float s = BoosterSetup::ButtonSize;
+    auto* root = GameObject::Create("BoosterButton", parent);
+    auto* rt = root->AddComponent<RectTransform>();
+    rt->SetSizeDelta({s, s});
+    root->AddComponent<Engine::UI::Canvas>();
+    Transform& t = root->transform();
+
+    UiImage* glow = Art(t, "IconGlow", GlowArt(), {0, 0}, {s * 1.45f, s * 1.45f});
+    UiImage* icon = Art(t, "Icon", GameArt::Get("booster_undo"), {0, 0}, {s, s});
+    icon->raycastTarget = true;
+    icon->gameObject().AddComponent<Oriel::UI::ButtonEx>();
+    UiImage* dial = Art(t, "IconDuration", GameArt::Get("booster_undo_disabled"), {0, 0}, {s, s});
+    dial->type = UiImage::Type::Filled;
+    dial->fillMethod = UiImage::FillMethod::Radial360;
+    dial->fillOrigin = 2;
+    UiText* cooldown = Caption(t, "TextCooldown", 44, {0, 0}, {s, 70});
+    UiImage* locked = Art(t, "IconLocked", GameArt::Get("icon_lock"), {0, 8}, {s * 0.5f, s * 0.5f});
+    UiText* unlock = Caption(t, "TextUnlockLvl", 40, {0, -s * 0.36f}, {s, 60});
+    UiImage* badge = Art(t, "PanelAmount", BadgeArt(), {s * 0.36f, s * 0.36f}, {s * 0.4f, s * 0.4f});
+    UiText* amount = Caption(badge->transform(), "TextAmount", 40, {0, 2}, {s * 0.4f, s * 0.4f}, Color::Hex(0x7a1420));
+    UiImage* add = Art(t, "IconAdd", GameArt::Get("icon_add"), {s * 0.36f, s * 0.36f}, {s * 0.4f, s * 0.4f});
+    UiImage* cancelArt = Art(t, "ButtonCancel", GameArt::Get("button_close"), {-s * 0.38f, s * 0.38f}, {s * 0.36f, s * 0.36f});
+    cancelArt->raycastTarget = true;
+    auto* cancel = cancelArt->gameObject().AddComponent<Oriel::UI::ButtonEx>();
+    cancelArt->gameObject().SetActive(false);
+    cooldown->gameObject().SetActive(false);
+
+    auto* ui = root->AddComponent<BoosterUI>();
+    ui->icon = icon;
+    ui->iconDuration = dial;
+    ui->iconAdd = add;
+    ui->iconLocked = locked;
+    ui->panelAmount = badge;
+    ui->iconGlow = &glow->gameObject();
+    ui->textCooldown = cooldown;
+    ui->textAmount = amount;
+    ui->textUnlockLvl = unlock;
+    ui->buttonCancel = cancel;
+    Utils::SetLayerRecursively(*root, Layers::BoosterUI);
+    return root;
+}
+
+GameObject* BuildFlyingIcon(Transform* parent) {
+    auto* root = GameObject::Create("BoosterCurveIcon", parent);
+    root->AddComponent<RectTransform>()->SetSizeDelta({160, 160});
+    Art(root->transform(), "Image", GameArt::Get("booster_undo"), {0, 0}, {160, 160});
+    root->SetActive(false);
+    return root;
+}
+
+Engine::UI::Canvas* ScreenCanvas(Transform* parent, const char* name, int sortingOrder) {
+    auto* go = GameObject::Create(name, parent);
+    go->AddComponent<RectTransform>();
+    go->AddComponent<Engine::UI::CanvasScaler>()->referenceResolution = {1080, 1920};
+    go->AddComponent<PortraitCanvasFit>();
+    auto* canvas = go->AddComponent<Engine::UI::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+}  // namespace
+
+std::vector<BoosterConfig> BoosterSetup::Read(const nlohmann::json& file, std::vector<std::string>& errors) {
+    return BoosterSettings::Read(file, ArtSprite, errors);
+}
+
+const std::vector<BoosterConfig>& BoosterSetup::Configs() {
+    static const std::vector<BoosterConfig> configs = [] {
+        std::vector<BoosterConfig> out;
+        std::optional<nlohmann::json> file = Engine::Resources::LoadJson(SettingsResource);
+        if (!file) {
+            Engine::Log::Errorf("Booster settings {}: unreadable, the bar has no boosters", SettingsResource);
+            return out;
+        }
+        std::vector<std::string> errors;
+        out = Read(*file, errors);
+        for (const std::string& e : errors) Engine::Log::Errorf("Booster settings {}: {}", SettingsResource, e);
+        return out;
+    }();
+    return configs;
+}
+
+void BoosterSetup::Build(GameObject& controllers, Transform* parent) {
+    Engine::Runtime::ConstructionScope scope(Engine::Runtime::Instance());
+    controllers.AddComponent<BoosterTempTray>();
+    controllers.AddComponent<BoosterUndo>();
+    auto* registry = controllers.AddComponent<BoosterController>();
+    registry->boostersConfig = Configs();
+    registry->curveObject = controllers.AddComponent<CurveObject>();
+    registry->goBoosterCurveIcon = Engine::Prefab{"BoosterCurveIcon", BuildFlyingIcon};
+
+    Engine::UI::Canvas* bar = ScreenCanvas(parent, "Booster Bar", BarSortingOrder);
+    Engine::UI::Canvas* overlayCanvas = ScreenCanvas(parent, "Booster Overlay", BoosterUIController::OverlaySortingOrder);
+    Transform& root = bar->transform();
+
+    RectTransform* container = Box(root, "BottomElementContainer", {0, 125}, {3 * ButtonSize + 2 * 70, ButtonSize},
+                                   {0.5f, 0});
+    auto* row = container->gameObject().AddComponent<Engine::UI::HorizontalLayoutGroup>();
+    row->spacing = 70;
+    row->childAlignment = Engine::UI::TextAnchor::MiddleCenter;
+
+    auto* blocker = GameObject::Create("ImageInputBlocker", &root)->AddComponent<RectTransform>();
+    blocker->SetAnchors({0, 0}, {1, 1});
+    blocker->SetSizeDelta({0, 0});
+    auto* blockerImage = blocker->gameObject().AddComponent<UiImage>();
+    blockerImage->color = Color(0, 0, 0, 0);
+    blockerImage->raycastTarget = false;
+
+    auto* dim = GameObject::Create("Overlay", &overlayCanvas->transform())->AddComponent<RectTransform>();
+    dim->SetAnchors({0, 0}, {1, 1});
+    dim->SetSizeDelta({0, 0});
+    auto* dimImage = dim->gameObject().AddComponent<UiImage>();
+    dimImage->color = Color::Hex(0x0a1230, 0.8f);
+    auto* overlay = dim->gameObject().AddComponent<OverlayUI>();
+    overlay->imageOverlay = dimImage;
+
+    auto* c = controllers.AddComponent<BoosterUIController>();
+    c->canvas = bar;
+    c->canvasOverlay = overlayCanvas;
+    c->bottomElementContainer = container;
+    c->imageInputBlocker = blockerImage;
+    c->overlayUI = overlay;
+    c->buttonTemplate = Engine::Prefab{"BoosterButton", BuildButton};
+    Utils::SetLayerRecursively(bar->gameObject(), Layers::BoosterUI);
+    Utils::SetLayerRecursively(overlayCanvas->gameObject(), Layers::BoosterUI);
+}
+
+void BoosterSetup::WriteState(nlohmann::json& out) {
+    nlohmann::json list = nlohmann::json::array();
+    if (BoosterController* controller = BoosterController::Instance())
+        for (Booster* b : controller->Boosters()) {
+            const BoosterUI* ui = b->GetBoosterUI();
+            const char* state = ui && ui->IsLocked ? "locked"
+                                : b->IsActive      ? "active"
+                                : b->startTimer    ? "cooldown"
+                                                   : "idle";
+            list.push_back({{"type", std::string(ToString(b->GetBoosterType()))},
+                            {"stock", UserData::Booster(b->GetBoosterType())},
+                            {"state", state},
+                            {"cooldown", b->startTimer ? std::round(std::max(0.0f, b->cooldownTimer) * 100) / 100 : 0.0f},
+                            {"interactable", ui && ui->Interactable()}});
+        }
+    out["boosters"] = list;
+}
+
+}  // namespace Mintfall
