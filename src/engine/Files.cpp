@@ -121,6 +121,7 @@ namespace {
 struct PathState {
     std::string assets;
     std::string data;
+    bool dataNamed = false;  // --data-dir, rather than the XDG default
 };
 PathState& P() {
     static PathState p;
@@ -131,7 +132,27 @@ std::string DefaultDataDir() {
     if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/mintfall").string();
     return (fs::temp_directory_path() / "mintfall").string();
 }
+std::string DefaultConfigDir() {
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return (fs::path(x) / "mintfall").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".config/mintfall").string();
+    return (fs::temp_directory_path() / "mintfall-config").string();
+}
+std::string RunningExecutable() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
 }  // namespace
+
+std::string Paths::InstalledAssetDirectory(const std::string& executable) {
+    if (executable.empty()) return {};
+    std::error_code ec;
+    const fs::path dir = fs::path(executable).parent_path().parent_path() / "share" / "mintfall";
+    // The levels are what every run needs; a share/mintfall without them is
+    // somebody else's folder.
+    if (!fs::is_directory(dir / "levels", ec)) return {};
+    return fs::weakly_canonical(dir, ec).string();
+}
 
 const std::string& Paths::AssetDirectory() {
     auto& p = P();
@@ -139,7 +160,14 @@ const std::string& Paths::AssetDirectory() {
         if (const char* env = std::getenv("MINTFALL_ASSETS"); env && *env)
             p.assets = env;
         else
-            p.assets = MINTFALL_ASSET_DIR;
+            p.assets = InstalledAssetDirectory(RunningExecutable());
+#ifdef MINTFALL_ASSET_DIR
+        if (p.assets.empty()) p.assets = MINTFALL_ASSET_DIR;
+#endif
+        if (p.assets.empty()) {
+            Log::Error("Cannot find the game's assets: no ../share/mintfall beside the executable; set MINTFALL_ASSETS");
+            p.assets = ".";
+        }
     }
     return p.assets;
 }
@@ -157,8 +185,13 @@ const std::string& Paths::PersistentDataDirectory() {
 
 void Paths::SetPersistentDataDirectory(const std::string& dir) {
     P().data = dir;
+    P().dataNamed = true;
     Files::CreateDirectories(dir);
 }
+
+std::string Paths::ConfigDirectory() { return P().dataNamed ? P().data : DefaultConfigDir(); }
+
+std::string Paths::ConfigFile(const std::string& name) { return Files::Join(ConfigDirectory(), name); }
 
 void Paths::Reset() { P() = PathState{}; }
 

@@ -42,13 +42,25 @@ private:
 /// Where the game reads its authored data and keeps the player's files.
 class Paths {
 public:
-    /// Read-only authored data (`assets/`). Overridable for tests and installs.
+    /// Read-only authored data: $MINTFALL_ASSETS when set, else
+    /// ../share/mintfall beside the executable (an installed game), else the
+    /// checkout's `assets/` in a build tree that was configured with it.
     static const std::string& AssetDirectory();
     static void SetAssetDirectory(const std::string& dir);
+    /// The installed asset folder for an executable at `executable`, or empty
+    /// when that prefix holds none.
+    static std::string InstalledAssetDirectory(const std::string& executable);
     /// The player's data: $XDG_DATA_HOME/mintfall (or ~/.local/share/mintfall)
     /// unless set with `--data-dir`. Created on first use.
     static const std::string& PersistentDataDirectory();
     static void SetPersistentDataDirectory(const std::string& dir);
+    /// The player's settings of this machine (window size and place, and the
+    /// like): $XDG_CONFIG_HOME/mintfall (or ~/.config/mintfall), or the folder
+    /// named with `--data-dir`, so a run given its own data folder leaves the
+    /// player's settings alone. Not created here: only a writer needs it.
+    static std::string ConfigDirectory();
+    /// A file in ConfigDirectory().
+    static std::string ConfigFile(const std::string& name);
     /// Back to the defaults; tests use it between cases.
     static void Reset();
 };
