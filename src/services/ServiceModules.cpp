@@ -1,7 +1,9 @@
 #include "services/ServiceModules.h"
 
+#include "platform/LocalNotifications.h"
 #include "platform/SdkHost.h"
 #include "services/AudioManager.h"
+#include "services/LocalNotification.h"
 #include "services/ModuleRegistration.h"
 #include "services/SecurePrefs.h"
 #include "services/SessionManager.h"
@@ -17,6 +19,7 @@ void ServiceModules::Register(Platform::ModuleRegistry& registry) {
     RegisterModule<SecurePrefs>(registry, "SecurePrefs");
     RegisterModule<SessionManager>(registry, "SessionManager");
     RegisterModule<AudioManager>(registry, "AudioManager");
+    RegisterModule<LocalNotification>(registry, "LocalNotification");
     RegisterModule<Vibration>(registry, "Vibration");
 }
 
@@ -24,6 +27,9 @@ void ServiceModules::WriteState(nlohmann::json& out) {
     out["services"] = {
         {"modules", Platform::SdkHost::Default().StartOrder()},
         {"haptics", {{"enabled", Vibration::IsEnabled()}, {"available", Vibration::IsAvailable()}}},
+        {"reminders",
+         {{"enabled", LocalNotification::Settings().enableLocalNotification},
+          {"scheduled", Platform::LocalNotifications::Scheduled().size()}}},
     };
 }
 

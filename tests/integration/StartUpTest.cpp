@@ -56,12 +56,13 @@ TEST_F(StartUpTest, AFreshProfileReachesThePuzzleSceneWithLevelOneStoredAndSelec
     EXPECT_THAT(moduleLines, ::testing::ElementsAre("[Oriel] SecurePrefs has been initialized.",
                                                     "[Oriel] SessionManager has been initialized. SessionCount: 1",
                                                     "[Oriel] AudioManager has been initialized.",
+                                                    "[Oriel] LocalNotification has been initialized.",
                                                     "[Oriel] Vibration has been initialized."));
-    EXPECT_TRUE(log.Contains("[SdkHost] Modules started: 4"));
+    EXPECT_TRUE(log.Contains("[SdkHost] Modules started: 5"));
     // The dump names them in the same order, and shows haptics as the desktop has them.
     const nlohmann::json services = game->DumpState()["services"];
     EXPECT_EQ(services["modules"],
-              (nlohmann::json{"SecurePrefs", "SessionManager", "AudioManager", "Vibration"}));
+              (nlohmann::json{"SecurePrefs", "SessionManager", "AudioManager", "LocalNotification", "Vibration"}));
     EXPECT_EQ(services["haptics"], (nlohmann::json{{"enabled", true}, {"available", false}}));
 }
 
