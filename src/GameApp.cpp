@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace Mintfall {
@@ -73,6 +74,24 @@ bool GameApp::Boot(std::string* error) {
     if (!options_.replay.empty()) {
         auto replay = Engine::InputReplay::Load(options_.replay, error);
         if (!replay) return false;
+        // A damaged header must not start a run that never ends or cannot draw.
+        const Engine::RecordingHeader& h = replay->header();
+        auto side = [](int v) { return v >= 0 && v <= LaunchOptions::MaxSide; };
+        std::string bad;
+        if (replay->lastFrame() > LaunchOptions::MaxFrames)
+            bad = "it ends at frame " + std::to_string(replay->lastFrame()) + ", beyond the longest run of " +
+                  std::to_string(LaunchOptions::MaxFrames) + " frames";
+        else if (h.level < 1)
+            bad = "its level " + std::to_string(h.level) + " is not a level";
+        else if (h.seed > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            bad = "its seed " + std::to_string(h.seed) + " is beyond 9223372036854775807";
+        else if (!side(h.width) || !side(h.height))
+            bad = "its size " + std::to_string(h.width) + "x" + std::to_string(h.height) + " is beyond " +
+                  std::to_string(LaunchOptions::MaxSide) + " pixels a side";
+        if (!bad.empty()) {
+            if (error) *error = "replay " + options_.replay + ": " + bad;
+            return false;
+        }
         replay_ = std::make_unique<Engine::InputReplay>(std::move(*replay));
         // The recording decides everything that shapes the run.
         options_.seed = static_cast<int64_t>(replay_->header().seed);

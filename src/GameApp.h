@@ -51,6 +51,12 @@ struct LaunchOptions {
     int attempts = 0;
     /// Draws frames. Measuring runs turn it off: nothing is drawn, no screenshot.
     bool render = true;
+
+    // Limits of what a run may be asked for, on the command line or by a
+    // recording's header: a day of play at 60 frames a second, and an output
+    // that the software renderer can hold.
+    static constexpr int MaxFrames = 60 * 60 * 60 * 24;
+    static constexpr int MaxSide = 8192;
 };
 
 /// The running game: engine, services, scenes and the frame loop. The

@@ -3,6 +3,9 @@
 #include "engine/Camera.h"
 #include "app/UserData.h"
 #include "engine/Input.h"
+#include "services/Level.h"
+
+#include <limits>
 
 using namespace BoardTest;
 
@@ -137,6 +140,17 @@ TEST_F(PlayFlowTest, WinAndLoseActOncePerAttempt) {
     EXPECT_EQ(Platform::Analytics::EventsNamed("mission_completed").size(), 1u);
     EXPECT_EQ(Mintfall::UserData::GetUserCurrentLevel("main"), 5);
     EXPECT_FALSE(gc->IsGameStarted());
+}
+
+TEST_F(PlayFlowTest, AWinAtTheLastLevelNumberKeepsItInsteadOfSavingANegativeOne) {
+    StackController* tray = nullptr;
+    GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    gc->CurrentLevel = std::numeric_limits<int64_t>::max();
+    gc->TriggerWin();
+    EXPECT_EQ(Mintfall::UserData::GetUserCurrentLevel("main"), std::numeric_limits<int64_t>::max());
+    gc->NextLevel();
+    EXPECT_EQ(gc->CurrentLevel, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(Oriel::Level::GetSelected("main"), std::numeric_limits<int64_t>::max());
 }
 
 }  // namespace

@@ -595,7 +595,7 @@ TEST_P(HammeredButtonTest, DoesItsThingOnce) {
 INSTANTIATE_TEST_SUITE_P(Buttons, HammeredButtonTest, ::testing::ValuesIn(hammered),
                          [](const ::testing::TestParamInfo<Hammered>& p) { return std::string(p.param.name); });
 
-TEST_F(ReplayTest, ARecordingCutShortOrFromAnotherVersionIsRefusedBeforeAnythingStarts) {
+TEST_F(ReplayTest, ARecordingCutShortDamagedOrFromAnotherVersionIsRefusedBeforeAnythingStarts) {
     const std::string file = dir.File("run.txt");
     Record(file, SmallLevel, [](ReplayTest& t) {
         ASSERT_TRUE(t.WaitPlayable());
@@ -608,11 +608,18 @@ TEST_F(ReplayTest, ARecordingCutShortOrFromAnotherVersionIsRefusedBeforeAnything
 
     const size_t firstLineEnd = whole.find('\n');
     const size_t lastLine = whole.rfind('\n', whole.size() - 2);
+    auto withLine = [&whole](const std::string& head, const std::string& line) {
+        const size_t at = whole.find("\n" + head) + 1;
+        return whole.substr(0, at) + line + whole.substr(whole.find('\n', at));
+    };
     struct Case {
         const char* name;
         std::string text;
         const char* reason;
     } cases[] = {
+        {"ends at the last int", whole.substr(0, lastLine + 1) + "end 2147483647\n", "beyond the longest run"},
+        {"no level", withLine("level ", "level 0"), "is not a level"},
+        {"too large to draw", withLine("size ", "size 30000x30000"), "pixels a side"},
         {"cut short", whole.substr(0, lastLine + 1), "cut short"},
         {"cut inside a line", whole.substr(0, lastLine - 3), "line"},
         {"another version", "mintfall-replay 1 0.0.0-other" + whole.substr(firstLineEnd), "another version"},
