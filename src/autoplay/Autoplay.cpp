@@ -24,6 +24,7 @@
 #include "ui/PanelWinUIController.h"
 #include "ui/RetryUIController.h"
 #include "ui/ReviveUIController.h"
+#include "ui/TutorialGameplay.h"
 #include "util/InputUtils.h"
 
 #include <algorithm>
@@ -199,6 +200,7 @@ bool Autoplay::PlayBoard(GameController& gc) {
     if (Group* last = lastTapped_.get();
         last && last->gameObject().activeInHierarchy() && frame_ - lastTapFrame_ < RefusedTapFrames)
         return false;
+    if (HandleLesson()) return true;
 
     if (options_.randomTaps > 0 && Unit(NextRandom()) < options_.randomTaps) {
         TapRandomPoint();
@@ -231,6 +233,23 @@ bool Autoplay::PlayBoard(GameController& gc) {
     idleFrames_ = 0;
     ++current_->taps;
     return true;
+}
+
+bool Autoplay::HandleLesson() {
+    for (TutorialGeneral* lesson : Engine::FindObjectsOfType<TutorialGeneral>()) {
+        // The first-tap lesson is played by taking the one pile it leaves tappable.
+        if (!lesson->IsShowing() || dynamic_cast<TutorialGameplay*>(lesson)) continue;
+        // Until the instruction is up a tap does nothing: the player is still reading.
+        if (!lesson->IsWaitingForTap()) return true;
+        Engine::GameObject* panel = lesson->goInstruction.get();
+        auto* rect = panel ? panel->GetComponent<Engine::UI::RectTransform>() : nullptr;
+        const auto at = rect ? ScreenCentreOf(*rect) : std::nullopt;
+        Engine::Input::InjectTap(at.value_or(Engine::Vector2{Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f}));
+        lastTapFrame_ = frame_;
+        idleFrames_ = 0;
+        return true;
+    }
+    return false;
 }
 
 void Autoplay::TapRandomPoint() {

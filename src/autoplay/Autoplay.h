@@ -73,6 +73,10 @@ struct AutoplayAttempt {
 /// being collected or while the match tray is full (it waits for the match
 /// to clear), and waits for its last tapped pile to leave the board.
 ///
+/// Lessons: a lesson that freezes the board is read and dismissed with one
+/// tap on its instruction (not counted as a tap on a pile); the first-tap
+/// lesson leaves one pile tappable, which the player then takes.
+///
 /// Results: on a win it presses the next-level button once the button is
 /// live; on a loss it takes the revive when a rewarded ad is available
 /// (AppController::IsRewardedAdAvailable) and otherwise presses retry; a
@@ -122,6 +126,9 @@ private:
     void CountObstacles();
     bool HandlePanels(const std::string& panel);
     bool PlayBoard(GameController& gc);
+    /// A lesson holding the board: the player reads it and taps it away.
+    /// True while one does (the board is not played meanwhile).
+    bool HandleLesson();
     bool TapElement(Engine::Component* element);
     void TapRandomPoint();
     std::vector<Pile> TappablePiles(GameController& gc) const;

@@ -1,6 +1,9 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <vector>
+
 namespace Engine {
 class Camera;
 namespace UI {
@@ -13,6 +16,7 @@ namespace Mintfall {
 class HighlightOverlayController;
 class IconHandUI;
 class OverlayUI;
+class Tutorial;
 
 /// The lessons' part of the puzzle scene: the dimmer with the camera that
 /// draws lifted board objects above it, the pointing hand, and the lessons
@@ -39,11 +43,20 @@ public:
         OverlayUI* dimmer = nullptr;
         IconHandUI* hand = nullptr;
         Engine::UI::Canvas* canvas = nullptr;
+        /// Every lesson of the scene, in the order of their levels.
+        std::vector<Tutorial*> tutorials;
     };
+
+    /// The completion keys of the scene's lessons.
+    static const std::vector<std::string>& LessonKeys();
 
     /// Builds the cameras as children of the board camera (so they follow it)
     /// and wires them to `highlight`.
     static Lessons Build(Engine::Camera& boardCamera, HighlightOverlayController& highlight);
+
+    /// `out["tutorial"]`: "showing", the key of the lesson on screen (null
+    /// when none), and "completed", the keys the store holds as completed, sorted.
+    static void WriteState(nlohmann::json& out);
 };
 
 }  // namespace Mintfall

@@ -6,6 +6,7 @@
 #include "engine/TweenSystem.h"
 #include "scenes/AppScene.h"
 #include "scenes/BoosterSetup.h"
+#include "scenes/LessonSetup.h"
 #include "scenes/ObstacleSetup.h"
 #include "scenes/PuzzleScene.h"
 #include "services/ServiceModules.h"
@@ -25,6 +26,7 @@ void Register(Engine::Runtime& runtime, const LaunchOptions&) {
     Engine::StateDump::AddSection("obstacles", [](nlohmann::json& out) { ObstacleSetup::WriteState(out); });
     Engine::StateDump::AddSection("services", [](nlohmann::json& out) { Oriel::ServiceModules::WriteState(out); });
     Engine::StateDump::AddSection("boosters", [](nlohmann::json& out) { BoosterSetup::WriteState(out); });
+    Engine::StateDump::AddSection("tutorial", [](nlohmann::json& out) { LessonSetup::WriteState(out); });
 }
 
 void BuildApplicationScene(Engine::Runtime& runtime, const LaunchOptions&) {

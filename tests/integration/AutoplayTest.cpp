@@ -115,7 +115,11 @@ TEST(AutoplayReportTest, TheReportSumsUpEveryLevelInItsJsonShapeAndReplaysTheSam
         } else {
             EXPECT_TRUE(level["attemptsPerWin"].is_null());
         }
-        EXPECT_GT(level["trayPeak"].get<double>(), 0);
+        // Level 1's first-tap lesson starts the strong player on the match
+        // colour, and from there it sorts every coin straight into match trays.
+        if (level["level"] != 1) {
+            EXPECT_GT(level["trayPeak"].get<double>(), 0);
+        }
         EXPECT_TRUE(level["problems"].empty()) << level["problems"].dump();
     }
     EXPECT_EQ(report["levels"][0]["level"], 1);

@@ -1,6 +1,7 @@
 // A whole level played to the win by taps injected at the screen points of
 // coins, in the running game.
 #include "GameHarness.h"
+#include "LessonTaps.h"
 
 #include "core/Coin.h"
 #include "core/GameController.h"
@@ -79,6 +80,9 @@ TEST_F(PlaythroughTest, LevelTwoIsWonByTapsOnItsCoins) {
                   return !Engine::UI::EventSystem::current()->IsPointerOverGameObject(Engine::Vector2{135, 240});
               }, 2000),
               0);
+
+    // Level 2 opens with the tray lesson, put away by one tap.
+    EXPECT_TRUE(TestSupport::DismissLesson([this] { game->Step(); }));
 
     GameController& gc = *GameController::Instance();
     StackController& tray = *StackController::Instance();

@@ -3,6 +3,7 @@
 // of the replay must equal the recorded run's, byte for byte.
 #include "GrantingAds.h"
 #include "GameHarness.h"
+#include "LessonTaps.h"
 #include "TapTargets.h"
 
 #include "core/Coin.h"
@@ -433,6 +434,8 @@ const OpeningPanel openingPanels[] = {
     {"WinPanel", SmallLevel,
      [](ReplayTest& t) {
          ASSERT_TRUE(t.WaitPlayable());
+         // The first-tap lesson leaves one pile to take before the others free up.
+         TakeOnePile(t);
          // The last pile is left to the impatient taps' loop to see the ending too.
          while (CollectiblePiles() > 1 && !ReplayTest::Game().IsTriggerWin()) {
              ASSERT_TRUE(TestSupport::TapPile(*ReplayTest::ChoosePile(Aim::Win)));
@@ -671,6 +674,9 @@ const Committed committed[] = {
          ASSERT_TRUE(t.WaitInteractable(*NextButton()));
          t.Press(*NextButton());
          ASSERT_TRUE(t.WaitPlayable());
+         // Level 2 opens with the tray lesson: read, put away, then play.
+         ASSERT_GT(t.StepUntil([] { return TestSupport::ModalLesson() != nullptr; }, 120), 0);
+         ASSERT_TRUE(TestSupport::DismissLesson([&t] { t.game->Step(); }));
          TakeOnePile(t);
      }},
     {"level3-lose-revive", LosableLevel, true,
