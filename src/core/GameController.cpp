@@ -16,6 +16,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -38,6 +39,7 @@
 #include "util/MathUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 
@@ -226,6 +228,9 @@ Engine::Task GameController::LevelStart() {
         stack->HandleCoinDataIntoArray();
         stack->InitMatchBase();
     }
+    // Still at generation speed, so the heap's last second costs a few frames
+    // behind the cover instead of piles falling in front of the player.
+    co_await SettleHeap();
     isGameStarted_ = true;
     Engine::Time::SetTimeScale(1);
     generationDone_ = true;
@@ -240,6 +245,37 @@ Engine::Task GameController::LevelStart() {
     });
     onLevelReady.Invoke();
     if (AppController* app = AppController::Instance()) app->FadeOut({}, 0);
+}
+
+bool GameController::IsHeapAtRest() const {
+    for (Group* g : gameObject().GetComponentsInChildren<Group>(false)) {
+        Engine::Rigidbody2D* body = g->Rigidbody.get();
+        if (!body || !body->simulated() || body->bodyType() != Engine::RigidbodyType2D::Dynamic || body->IsSleeping())
+            continue;
+        if (body->linearVelocity().Magnitude() > RestSpeed || std::abs(body->angularVelocity()) > RestSpin) return false;
+    }
+    return true;
+}
+
+Engine::Task GameController::SettleHeap() {
+    // A pile can hang still for an instant at the top of a bounce, so rest
+    // must hold over two looks some game time apart.
+    float waited = 0, still = 0;
+    int looks = 0;
+    while (waited < MaxSettleSeconds) {
+        if (IsHeapAtRest()) {
+            ++looks;
+            if (looks >= 2 && still >= MinRestSeconds) co_return;
+            still += Engine::Time::deltaTime();
+        } else {
+            looks = 0;
+            still = 0;
+        }
+        waited += Engine::Time::deltaTime();
+        co_await Engine::NextFrame();
+    }
+    Engine::Log::Infof("Level {}: the heap was still moving after {} s; play opens anyway", CurrentLevel,
+                       MaxSettleSeconds);
 }
 
 Engine::Task GameController::RepairColors() {

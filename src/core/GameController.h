@@ -43,6 +43,12 @@ public:
     static constexpr float CollectDelayAfterTap = 0.15f;
     static constexpr float TapRadius = 0.25f;
     static constexpr float TapLength = 20;
+    /// Play opens once no pile moves faster than this (units and degrees a second)...
+    static constexpr float RestSpeed = 0.05f;
+    static constexpr float RestSpin = 3;
+    /// ...for this long, or at the latest this long after the last drop (game time).
+    static constexpr float MinRestSeconds = 0.25f;
+    static constexpr float MaxSettleSeconds = 8;
 
     // Authored ------------------------------------------------------------
     /// The pile templates by name ("group_3"); the scene fills it.
@@ -132,6 +138,8 @@ private:
     Group* CreatePredefinedGroup(const Engine::Prefab& prefab, const std::vector<ColorType>& colors);
     const Engine::Prefab* FindTemplate(const std::string& name) const;
     Engine::Task RepairColors();
+    Engine::Task SettleHeap();
+    bool IsHeapAtRest() const;
     void ApplyGrassShare();
     void BuildColorQueue();
     void InputStep();

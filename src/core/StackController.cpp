@@ -46,9 +46,26 @@ void StackController::Start() {
 }
 
 float StackController::SlotX(int i) const {
-    float x = startX + offsetX + static_cast<float>(i) * StackSpacing;
-    if (i >= stackMaxCount) x += offsetOutsideTrayX;
-    return x;
+    // Coins beyond the capacity are squeezed in with the rest rather than
+    // left floating past the tray's end: the player sees every coin on the
+    // tray, and the marks under the last ones say which did not fit.
+    const int count = StackCount();
+    float pitch = StackSpacing;
+    if (count > stackMaxCount && stackMaxCount > 1)
+        pitch = StackSpacing * static_cast<float>(stackMaxCount - 1) / static_cast<float>(count - 1);
+    return startX + offsetX + static_cast<float>(i) * pitch;
+}
+
+void StackController::UpdateOverflowMarks() {
+    const Engine::Vector3 base = stackBase ? stackBase->position() : transform().position();
+    const int over = std::max(0, StackCount() - stackMaxCount);
+    for (size_t k = 0; k < overflowMarks.size(); ++k) {
+        Engine::GameObject* mark = overflowMarks[k].get();
+        if (!mark) continue;
+        const bool shown = static_cast<int>(k) < over;
+        if (shown) mark->transform().SetPosition({SlotX(stackMaxCount + static_cast<int>(k)), base.y, base.z + 0.25f});
+        mark->SetActive(shown);
+    }
 }
 
 bool StackController::GameEnded() const {
@@ -179,6 +196,7 @@ void StackController::RemoveCoin(Coin* coin) {
         return;
     targetXDict.erase(coin);
     coin->SetIsToBeCollected(false);
+    UpdateOverflowMarks();
 }
 
 void StackController::OnCoinDestroyed(Coin* coin) {
@@ -222,6 +240,7 @@ void StackController::Rearrange() {
         }
         targetXDict[coin] = tx;
     }
+    UpdateOverflowMarks();
     float b = 0;
     for (int i = 0; i < static_cast<int>(targetStack.size()); ++i) {
         Coin* coin = targetStack[static_cast<size_t>(i)];

@@ -64,6 +64,9 @@ public:
     Engine::Ref<Engine::WorldRenderer> additionalMainRenderer;
     /// The extra section that slides in; its sprite gives the slide distances.
     Engine::Ref<Engine::SpriteRenderer> additionalMiniRenderer;
+    /// Marks drawn under the coins that did not fit (the k-th beyond the
+    /// capacity); hidden while the tray holds no more than it can.
+    std::vector<Engine::Ref<Engine::GameObject>> overflowMarks;
 
     // State ---------------------------------------------------------------
     int stackMaxCount = BaseStackMaxCount;
@@ -168,6 +171,7 @@ private:
     void SetTrayParticles(bool trayA, bool on);
     void OnCoinLanded(Coin* coin);
     bool GameEnded() const;
+    void UpdateOverflowMarks();
 
     std::vector<Coin*> stack;
     std::vector<Coin*> targetStack;

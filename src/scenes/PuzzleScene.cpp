@@ -166,6 +166,13 @@ void BuildTray() {
     stack->mainRenderer = mainRenderer;
     stack->additionalMainRenderer = extraMain;
     stack->additionalMiniRenderer = mini;
+    // Enough for the largest pile tapped onto a tray one short of full.
+    constexpr int OverflowMarks = 16;
+    for (int i = 0; i < OverflowMarks; ++i) {
+        auto* mark = AddSprite(tray, "OverflowMark", "tray_overflow", ppu, {0, wellY, 0}, -4);
+        mark->gameObject().SetActive(false);
+        stack->overflowMarks.emplace_back(&mark->gameObject());
+    }
 
     Engine::SpriteRenderer *backA = nullptr, *frontA = nullptr, *backB = nullptr, *frontB = nullptr;
     GameObject *particlesA = nullptr, *particlesB = nullptr;

@@ -79,6 +79,47 @@ TEST_F(TrayTest, AFullMatchTrayWithNothingOfTheNextColourLosesAfterTheMatch) {
     EXPECT_TRUE(gc->IsTriggerLose());
 }
 
+TEST_F(TrayTest, CoinsBeyondTheCapacityAreSqueezedOntoTheTrayWithTheirSlotsMarked) {
+    StackController* tray = nullptr;
+    EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    for (int i = 0; i < 3; ++i) {
+        auto* mark = Engine::GameObject::Create("OverflowMark", &tray->transform());
+        mark->SetActive(false);
+        tray->overflowMarks.emplace_back(mark);
+    }
+    Place(tray, ColorType::Green, 15);
+    Place(tray, ColorType::Yellow, 4);
+    tray->Rearrange();
+    Settle(tray);
+
+    // Nineteen coins on seventeen slots: all between the first and the last slot, in order.
+    const float first = tray->startX, last = tray->startX + 16 * StackController::StackSpacing;
+    float previous = first - 1;
+    for (Coin* c : tray->Stack()) {
+        const float x = c->transform().position().x;
+        EXPECT_GE(x, first - 0.001f);
+        EXPECT_LE(x, last + 0.001f);
+        EXPECT_GT(x, previous + 0.2f) << "squeezed, yet each coin still shows";
+        previous = x;
+    }
+    // The two that did not fit are marked where they lie; the third mark stays hidden.
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(tray->overflowMarks[static_cast<size_t>(k)]->activeSelf()) << k;
+        EXPECT_NEAR(tray->overflowMarks[static_cast<size_t>(k)]->transform().position().x,
+                    tray->Stack()[static_cast<size_t>(17 + k)]->transform().position().x, 0.001f);
+    }
+    EXPECT_FALSE(tray->overflowMarks[2]->activeSelf());
+
+    // Room again (as after a revive): the usual spacing, no marks.
+    for (int i = 0; i < 3; ++i) tray->RemoveCoin(tray->Stack().front());
+    EXPECT_FALSE(tray->overflowMarks[0]->activeSelf());
+    tray->Rearrange();
+    Settle(tray);
+    for (int i = 0; i < tray->StackCount(); ++i)
+        EXPECT_NEAR(tray->Stack()[static_cast<size_t>(i)]->transform().position().x,
+                    first + static_cast<float>(i) * StackController::StackSpacing, 0.001f);
+}
+
 TEST_F(TrayTest, NewCoinsGoNextToTheirColourAndBeforeFakeCoins) {
     for (ColorType added : {ColorType::Blue, ColorType::Yellow}) {
         StackController* tray = nullptr;

@@ -1,6 +1,6 @@
 // Every shipped level generated in the real puzzle scene: colour totals
-// repaired to eights, a match-tray queue for every eight, and a heap that
-// stays inside the funnel.
+// repaired to eights, a match-tray queue for every eight, a heap that stays
+// inside the funnel and has come to rest when play opens.
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/Group.h"
@@ -9,6 +9,7 @@
 #include "core/StackController.h"
 #include "engine/PhysicsWorld2D.h"
 #include "engine/Random.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/Runtime.h"
 #include "engine/TweenSystem.h"
 #include "scenes/PuzzleCameras.h"
@@ -61,7 +62,17 @@ TEST_F(BoardGenerationTest, EveryShippedLevelRepairsItsColoursAndKeepsItsHeapInT
         for (int f = 0; f < 3000; ++f) {
             rt.Step();
             watch();
-            if (GameController::Instance() && GameController::Instance()->IsGenerationDone()) break;
+            if (GameController::Instance() && GameController::Instance()->IsGameStarted()) break;
+        }
+        // Play opens on a heap at rest: no pile still falling or tumbling, none above the board.
+        if (GameController* gc = GameController::Instance()) {
+            for (Mintfall::Group* g : gc->gameObject().GetComponentsInChildren<Mintfall::Group>()) {
+                Engine::Rigidbody2D* body = g->Rigidbody.get();
+                if (!body || body->IsSleeping()) continue;
+                EXPECT_LT(body->linearVelocity().Magnitude(), 0.1f) << g->gameObject().name;
+                EXPECT_LT(std::fabs(body->angularVelocity()), 6.0f) << g->gameObject().name;
+                EXPECT_LT(g->transform().position().y, Mintfall::PuzzleCameras::FloorY + 8) << g->gameObject().name;
+            }
         }
         // And a few seconds for the heap to come to rest.
         for (int f = 0; f < 240; ++f) {

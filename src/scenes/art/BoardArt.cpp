@@ -127,6 +127,17 @@ Image BoardArt::Slot() {
     return img;
 }
 
+Image BoardArt::OverflowSlot() {
+    // Larger than a coin, so the ring shows around whatever colour sits on it.
+    Image img(88, 88);
+    Painter p(img);
+    const Vector2 c{44, 44};
+    p.FillCircle(c, 43, Color(1, 0.2f, 0.25f, 0.35f));
+    p.StrokeCircle(c, 38, 9, Color::White());
+    p.StrokeCircle(c, 38, 6, Color::Hex(0xe0162b));
+    return img;
+}
+
 Image BoardArt::MatchTray(int colorIndex, const Image& master) {
     return ArtKit::GradientMap(master, TintStops(colorIndex));
 }

@@ -10,6 +10,9 @@ public:
     /// well's centre is `TrayMargin` + pitch / 2 from the left edge.
     static Engine::Image MainTray(int slots);
     static Engine::Image Slot();
+    /// A slot the tray has no room for: a red ring, wider than a coin, drawn
+    /// around a coin that overflowed.
+    static Engine::Image OverflowSlot();
     /// Back of a match tray with its eight wells, in greys: every colour's tray
     /// is a gradient map of it.
     static Engine::Image MatchTrayMaster();

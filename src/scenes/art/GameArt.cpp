@@ -69,6 +69,7 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         m.emplace_back("tray_main", [] { return BoardArt::MainTray(GameArt::MainTraySlots); });
         m.emplace_back("tray_extra", [] { return BoardArt::MainTray(GameArt::ExtraTraySlots); });
         m.emplace_back("tray_slot", [] { return BoardArt::Slot(); });
+        m.emplace_back("tray_overflow", [] { return BoardArt::OverflowSlot(); });
         for (int i = 0; i < GameArt::PlayableColorCount; ++i) {
             m.emplace_back(GameArt::MatchTrayName(i), [i] { return BoardArt::MatchTray(i, *GameArt::Get(MatchTrayMaster)); });
             m.emplace_back(GameArt::MatchTrayFrontName(i),
