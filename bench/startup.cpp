@@ -3,22 +3,15 @@
 // of the board reaches the board (play open, loading screen and fade gone).
 // Headless runs on the simulated clock, so the loading screen's seconds and
 // the board's settling cost only the work of their frames.
-#include "app/UserData.h"
+#include "GameApp.h"
 #include "core/GameController.h"
+#include "devtools/AutoplayRun.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
-#include "platform/AdMediation.h"
-#include "platform/Analytics.h"
-#include "platform/NativeDialog.h"
-#include "platform/SdkHost.h"
-#include "scenes/GameApp.h"
-#include "services/AudioManager.h"
-#include "services/Level.h"
-#include "services/SecurePrefs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,17 +19,6 @@
 #include <memory>
 
 namespace {
-
-void ResetProcess() {
-    Platform::SdkHost::ResetDefault();
-    Platform::AdMediation::Reset();
-    Platform::Analytics::Reset();
-    Platform::NativeDialog::Reset();
-    Oriel::SecurePrefs::Reset();
-    Oriel::Level::ResetState();
-    Oriel::AudioManager::Reset();
-    Mintfall::UserData::Reset();
-}
 
 bool Interactive() {
     auto* g = Mintfall::GameController::Instance();
@@ -55,7 +37,7 @@ void BM_HeadlessStartToFirstInteractiveFrame(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        ResetProcess();
+        Mintfall::AutoplayRun::ResetProcess();
         Mintfall::LaunchOptions o;
         o.headless = true;
         o.seed = static_cast<int64_t>(seed++);
