@@ -513,7 +513,7 @@ void StackController::EnableAdditionalTray(std::function<void()> onAdditionalSta
     OnAdditionalStackDisabled = std::move(onAdditionalStackDisabled);
     IsCollectionDisabled = true;
     IsAdditionalStackEnabled = true;
-    StartTask(EnableAdditionalTrayTask());
+    enableAdditionalTrayTask_ = StartTask(EnableAdditionalTrayTask());
 }
 
 Engine::Task StackController::EnableAdditionalTrayTask() {
@@ -563,6 +563,9 @@ void StackController::DisableAdditionalTray() {
 }
 
 Engine::Task StackController::DisableAdditionalTrayTask() {
+    // A cancel can come while the extra section is still sliding in; sliding
+    // it out at the same time would leave the tray and its coins offset.
+    co_await Engine::While([this] { return enableAdditionalTrayTask_.IsRunning(); });
     Rearrange();
     co_await Engine::While([this] { return HasMoveInProgress(); });
     if (OnAdditionalStackAboutToBeDisabled) {

@@ -181,6 +181,7 @@ private:
     int expectedLandings_ = 0;
     int landingsDone_ = 0;
     bool additionalSlideDone_ = false;
+    Engine::TaskHandle enableAdditionalTrayTask_;
     bool additionalCoinsMoved_ = false;
 };
 

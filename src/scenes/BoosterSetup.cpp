@@ -81,33 +81,6 @@ UiText* Caption(Transform& parent, const char* name, int fontSize, Vector2 posit
     return t;
 }
 
-// The round badge that holds the stock number.
-std::shared_ptr<const Engine::Image> BadgeArt() {
-    static const auto art = [] {
-        auto img = std::make_shared<Engine::Image>(96, 96);
-        Engine::Painter p(*img);
-        p.FillCircle({48, 50}, 44, Color::Hex(0x7a1420, 0.55f));
-        p.FillCircle({48, 46}, 42, Engine::Paint::Radial({40, 34}, 56, {{0, Color::Hex(0xff6a6a)}, {1, Color::Hex(0xd0202c)}}));
-        p.StrokeCircle({48, 46}, 40, 4, Color::Hex(0xffffff));
-        return img;
-    }();
-    return art;
-}
-
-// The soft ring behind an active button.
-std::shared_ptr<const Engine::Image> GlowArt() {
-    static const auto art = [] {
-        auto img = std::make_shared<Engine::Image>(256, 256);
-        Engine::Painter(*img).FillCircle(
-            {128, 128}, 128,
-            Engine::Paint::Radial({128, 128}, 128,
-                                  {{0, Color::Hex(0xfff2a0, 0.95f)}, {0.6f, Color::Hex(0xffd84a, 0.6f)},
-                                   {1, Color::Hex(0xffb000, 0)}}));
-        return img;
-    }();
-    return art;
-}
-
 GameObject* BuildButton(Transform* parent) {
     const float s = BoosterSetup::ButtonSize;
     auto* root = GameObject::Create("BoosterButton", parent);
@@ -116,7 +89,7 @@ GameObject* BuildButton(Transform* parent) {
     root->AddComponent<Engine::UI::Canvas>();
     Transform& t = root->transform();
 
-    UiImage* glow = Art(t, "IconGlow", GlowArt(), {0, 0}, {s * 1.45f, s * 1.45f});
+    UiImage* glow = Art(t, "IconGlow", GameArt::Get("booster_glow"), {0, 0}, {s * 1.45f, s * 1.45f});
     UiImage* icon = Art(t, "Icon", GameArt::Get("booster_undo"), {0, 0}, {s, s});
     icon->raycastTarget = true;
     icon->gameObject().AddComponent<Oriel::UI::ButtonEx>();
@@ -127,7 +100,7 @@ GameObject* BuildButton(Transform* parent) {
     UiText* cooldown = Caption(t, "TextCooldown", 44, {0, 0}, {s, 70});
     UiImage* locked = Art(t, "IconLocked", GameArt::Get("icon_lock"), {0, 8}, {s * 0.5f, s * 0.5f});
     UiText* unlock = Caption(t, "TextUnlockLvl", 40, {0, -s * 0.36f}, {s, 60});
-    UiImage* badge = Art(t, "PanelAmount", BadgeArt(), {s * 0.36f, s * 0.36f}, {s * 0.4f, s * 0.4f});
+    UiImage* badge = Art(t, "PanelAmount", GameArt::Get("booster_amount"), {s * 0.36f, s * 0.36f}, {s * 0.4f, s * 0.4f});
     UiText* amount = Caption(badge->transform(), "TextAmount", 40, {0, 2}, {s * 0.4f, s * 0.4f}, Color::Hex(0x7a1420));
     UiImage* add = Art(t, "IconAdd", GameArt::Get("icon_add"), {s * 0.36f, s * 0.36f}, {s * 0.4f, s * 0.4f});
     UiImage* cancelArt = Art(t, "ButtonCancel", GameArt::Get("button_close"), {-s * 0.38f, s * 0.38f}, {s * 0.36f, s * 0.36f});
@@ -157,6 +130,58 @@ GameObject* BuildFlyingIcon(Transform* parent) {
     Art(root->transform(), "Image", GameArt::Get("booster_undo"), {0, 0}, {160, 160});
     root->SetActive(false);
     return root;
+}
+
+UiImage* SlicedArt(Transform& parent, const char* name, const std::string& art, float border, Vector2 position,
+                   Vector2 size, Vector2 anchor = {0.5f, 0.5f}) {
+    auto* img = Box(parent, name, position, size, anchor)->gameObject().AddComponent<UiImage>();
+    img->sprite = Engine::Sprite::From(GameArt::Get(art));
+    img->sprite.border = {border, border, border, border};
+    img->type = UiImage::Type::Sliced;
+    return img;
+}
+
+// The shuffle's preview: its picture and one line saying what it does, where
+// the level's top bar was.
+void BuildPreviewPanel(Transform& root, BoosterUIController& c) {
+    UiImage* panel = SlicedArt(root, "RectPreviewBooster", "panel", 64, {0, -250}, {940, 300}, {0.5f, 1});
+    panel->raycastTarget = false;
+    UiImage* icon = Art(panel->transform(), "IconTitlePreviewBooster", GameArt::Get("booster_shuffle"), {-330, 0},
+                        {190, 190});
+    icon->preserveAspect = true;
+    UiText* info = Caption(panel->transform(), "TextInformationPreviewBooster", 52, {100, 0}, {600, 220},
+                           Color(0, 0, 0, 0));
+    info->color = Color::Hex(0x6b3e1a);
+    info->wrap = true;
+    info->resizeTextForBestFit = true;
+    info->resizeTextMinSize = 30;
+    info->resizeTextMaxSize = 52;
+    panel->gameObject().SetActive(false);
+    c.rectPreviewBooster = panel->GetComponent<RectTransform>();
+    c.iconTitlePreviewBooster = icon;
+    c.textInformationPreviewBooster = info;
+}
+
+void BuildConfirmButton(Transform& root, BoosterUIController& c) {
+    UiImage* art = Box(root, "GoButtonConfirmBooster", {0, 330}, {520, 144}, {0.5f, 0})->gameObject().AddComponent<UiImage>();
+    art->sprite = Engine::Sprite::From(GameArt::Get("button_green"));
+    art->sprite.border = {72, 0, 72, 0};
+    art->type = UiImage::Type::Sliced;
+    auto* button = art->gameObject().AddComponent<Oriel::UI::ButtonEx>();
+    UiText* title = Caption(art->transform(), "TextBoosterTitle", 60, {0, 10}, {440, 100}, Color::Hex(0x1f6b1f));
+    title->outlineWidth = 4;
+    art->gameObject().SetActive(false);
+    c.goButtonConfirmBooster = &art->gameObject();
+    c.buttonConfirmBooster = button;
+    c.textBoosterTitle = title;
+}
+
+void BuildDurationPanel(Transform& root, BoosterUIController& c) {
+    UiImage* panel = SlicedArt(root, "BoosterDuration", "panel", 64, {0, 0}, {200, 80});
+    panel->color = Color::Hex(0x1a2240, 0.9f);
+    panel->raycastTarget = false;
+    Caption(panel->transform(), "Label", 40, {0, 0}, {180, 70});
+    c.boosterDuration = panel->GetComponent<RectTransform>();
 }
 
 Engine::UI::Canvas* ScreenCanvas(Transform* parent, const char* name, int sortingOrder) {
@@ -232,6 +257,9 @@ void BoosterSetup::Build(GameObject& controllers, Transform* parent) {
     c->imageInputBlocker = blockerImage;
     c->overlayUI = overlay;
     c->buttonTemplate = Engine::Prefab{"BoosterButton", BuildButton};
+    BuildPreviewPanel(root, *c);
+    BuildConfirmButton(root, *c);
+    BuildDurationPanel(root, *c);
     Utils::SetLayerRecursively(bar->gameObject(), Layers::BoosterUI);
     Utils::SetLayerRecursively(overlayCanvas->gameObject(), Layers::BoosterUI);
 }

@@ -1,5 +1,6 @@
 #include "ui/CheatPopupUIController.h"
 
+#include "app/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -7,12 +8,20 @@
 #include "ui/OverlayUI.h"
 #include "ui/UIActions.h"
 
+#include <utility>
+
 namespace Mintfall::UI {
 
 using namespace Engine;
 
 void CheatPopupUIController::Start() {
     if (auto* b = buttonClose.get()) closeClick = b->onClick.Add([this] { ButtonClose_OnClick(); });
+    // The buttons live and die with this popup, so their handlers need no removal.
+    const std::pair<Oriel::UI::ButtonEx*, BoosterType> gifts[] = {{buttonAddUndo.get(), BoosterType::Undo},
+                                                                 {buttonAddTempTray.get(), BoosterType::TempTray},
+                                                                 {buttonAddShuffle.get(), BoosterType::Shuffle}};
+    for (const auto& [button, type] : gifts)
+        if (button) button->onClick.Add([type = type] { UserData::AddBooster(type, 1); });
 }
 
 void CheatPopupUIController::OnDestroy() {

@@ -93,6 +93,8 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         }
         m.emplace_back("icon_lock", [] { return InterfaceArt::Lock(); });
         m.emplace_back("icon_add", [] { return InterfaceArt::AddBadge(); });
+        m.emplace_back("booster_amount", [] { return InterfaceArt::AmountBadge(); });
+        m.emplace_back("booster_glow", [] { return InterfaceArt::BoosterGlow(); });
         m.emplace_back("icon_coin", [] { return InterfaceArt::CurrencyCoin(); });
         m.emplace_back("panel", [] { return InterfaceArt::Panel(); });
         m.emplace_back("button_green", [] { return InterfaceArt::Button(Color::Hex(0x5CCB3C), *GameArt::Get(ButtonMaster)); });

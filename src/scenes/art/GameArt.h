@@ -25,7 +25,7 @@ struct CoinPalette {
 /// "tray_slot", "match_tray_<colour>", "match_tray_front_<colour>", "crate",
 /// "crate_cracked", "cage", "cage_gate", "grass_big", "grass_small", "hand",
 /// "booster_extra_tray", "booster_undo", "booster_shuffle" (each also with a
-/// "_disabled" grey twin), "icon_lock", "icon_add", "icon_coin", "panel",
+/// "_disabled" grey twin), "booster_amount", "booster_glow", "icon_lock", "icon_add", "icon_coin", "panel",
 /// "button_green", "button_blue", "button_red", "button_close", "logo",
 /// "particle_dot", "particle_sparkle". Names() lists them all. Main thread only.
 class GameArt {

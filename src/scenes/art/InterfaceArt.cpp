@@ -194,6 +194,26 @@ Image InterfaceArt::AddBadge() {
     return img;
 }
 
+Image InterfaceArt::AmountBadge() {
+    constexpr int S = 80;
+    Image img(S, S);
+    Painter p(img);
+    RoundBadge(p, {40, 36}, 32, Color::Hex(0xF0484A));
+    return img;
+}
+
+Image InterfaceArt::BoosterGlow() {
+    constexpr int S = 256;
+    Image img(S, S);
+    Painter p(img);
+    // A warm halo that fades out well inside the square, so it never shows an edge.
+    p.FillCircle({S / 2.0f, S / 2.0f}, S / 2.0f,
+                 Paint::Radial({S / 2.0f, S / 2.0f}, S / 2.0f,
+                               {{0, Color::Hex(0xFFF6B0, 0.95f)}, {0.55f, Color::Hex(0xFFD84A, 0.75f)},
+                                {0.8f, Color::Hex(0xFFB000, 0.3f)}, {1, Color::Hex(0xFF9000, 0)}}));
+    return img;
+}
+
 Image InterfaceArt::CurrencyCoin() {
     constexpr int S = 96;
     const Vector2 c{48, 48};

@@ -12,6 +12,10 @@ public:
     static Engine::Image Booster(int kind);
     static Engine::Image Lock();
     static Engine::Image AddBadge();
+    /// The red disc behind a booster's stock number.
+    static Engine::Image AmountBadge();
+    /// The halo behind an active booster button.
+    static Engine::Image BoosterGlow();
     static Engine::Image CurrencyCoin();
     /// A popup body meant for nine-slice drawing with `PanelCorner` pixel corners.
     static Engine::Image Panel();
