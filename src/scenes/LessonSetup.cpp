@@ -19,6 +19,7 @@
 #include "ui/PortraitCanvasFit.h"
 #include "ui/Tutorial.h"
 #include "ui/TutorialGameplay.h"
+#include "ui/TutorialObstacles.h"
 #include "ui/TutorialTray.h"
 
 #include <algorithm>
@@ -65,6 +66,19 @@ const std::vector<Lesson>& Plan() {
         {"tutorial_tray", 2, "WATCH THE TRAY",
          "Coins that are not the match colour wait in this tray. If all its slots fill up, the level is lost!",
          Place::Middle, Make<TutorialTray>()},
+        {"tutorial_jail_cell", 7, "LOCKED PILES",
+         "A cage keeps its pile locked. Take the piles next to the cage to break it and set the pile free!",
+         Place::Top, Make<TutorialObstacleJailCell>()},
+        {"tutorial_grass", 11, "GRASS",
+         "Grass hides the colour of the coins under it. Take the piles next to it to clear it away!",
+         Place::Top, Make<TutorialObstacleGrass>()},
+        {"tutorial_fake_coin", 16, "FAKE COINS",
+         "Grey coins never match. Take a pile next to one and it drops into your tray, taking a slot until a match "
+         "clears it!",
+         Place::Top, Make<TutorialObstacleFakeCoin>()},
+        {"tutorial_box", 21, "CRATES",
+         "Crates are in the way. Take the piles next to a crate to crack it, then break it apart!", Place::Top,
+         Make<TutorialObstacleBox>()},
     };
     return plan;
 }

@@ -66,9 +66,17 @@ void TutorialGeneral::Dismiss(float fade, float resetDelay) {
     isWaitingForTap = false;
     isShowing = false;
     if (Engine::GameObject* panel = goInstruction.get()) TweenExtension::ScaleOutDeactivate(panel->transform(), fade);
-    if (HighlightOverlayController* highlight = HighlightOverlayController::Instance())
-        highlight->Hide(fade).SetDelay(resetDelay);
-    if (GameController* gc = GameController::Instance()) gc->SetTouchGameplayEnabled(true);
+    HighlightOverlayController* highlight = HighlightOverlayController::Instance();
+    Engine::Tween reset = highlight ? highlight->Hide(fade).SetDelay(resetDelay) : Engine::Tween{};
+    if (TapsWaitForLiftedObjects() && reset.IsActive()) {
+        // Runs with the reset (after it: the reset is the tween's own call),
+        // and not at all if the scene goes first, taking the board with it.
+        reset.OnComplete([] {
+            if (GameController* gc = GameController::Instance()) gc->SetTouchGameplayEnabled(true);
+        });
+    } else if (GameController* gc = GameController::Instance()) {
+        gc->SetTouchGameplayEnabled(true);
+    }
     SetAsCompleted();
 }
 

@@ -39,6 +39,9 @@ protected:
     virtual void GameController_OnTap();
     /// What the lesson lifts above the dimmer.
     virtual std::vector<Engine::GameObject*> GetObjects();
+    /// Whether taps stay off after the dismissal until the lifted objects are
+    /// back on their layers (the play flow finds some objects by their layer).
+    virtual bool TapsWaitForLiftedObjects() const { return false; }
 
     /// Subscribes the dismiss step to the board's taps.
     void ListenForTap();

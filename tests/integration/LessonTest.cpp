@@ -1,6 +1,7 @@
 // The lessons inside the running game on a fresh profile: each shows on the
 // level that teaches it, holds the board as it should, and never returns.
 #include "GameHarness.h"
+#include "GrantingAds.h"
 #include "LessonTaps.h"
 #include "TapTargets.h"
 
@@ -10,6 +11,11 @@
 #include "core/StackController.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/MeshRenderer.h"
+#include "obstacles/Box.h"
+#include "obstacles/FakeCoin.h"
+#include "obstacles/Grass.h"
+#include "obstacles/JailCell.h"
 #include "engine/Input.h"
 #include "engine/Renderer.h"
 #include "engine/Runtime.h"
@@ -17,6 +23,7 @@
 #include "engine/ui/EventSystem.h"
 #include "scenes/LessonSetup.h"
 #include "engine/ui/Image.h"
+#include "services/RewardedAdProvider.h"
 #include "services/SecurePrefs.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/OverlayUI.h"
@@ -30,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +47,7 @@ using Mintfall::Group;
 using Mintfall::StackController;
 using Mintfall::Tutorial;
 using Mintfall::TutorialGameplay;
+using TestSupport::GrantingAds;
 
 namespace {
 
@@ -269,6 +279,153 @@ TEST_F(LessonTest, ADismissedLessonDoesNotReturnWhenTheLevelIsRetried) {
     EXPECT_EQ(Showing(), "");
     EXPECT_FALSE(DimmerUp());
     EXPECT_EQ(Collectible(), static_cast<int>(Piles().size()));
+}
+
+// Obstacle lessons --------------------------------------------------------------
+
+struct ObstacleLesson {
+    const char* key;
+    int64_t level;
+    // The objects a player should see lifted, found on the board independently.
+    std::function<std::vector<Engine::GameObject*>()> expected;
+    // Whether the lesson lifts whole subtrees (else exactly the objects listed).
+    bool recursive;
+    // Seconds from the dismissing tap to the objects being back (and taps on again).
+    float dropBack;
+};
+void PrintTo(const ObstacleLesson& c, std::ostream* os) { *os << c.key; }
+
+std::vector<Engine::GameObject*> MeshObjectsUnder(Engine::GameObject& root) {
+    std::vector<Engine::GameObject*> out;
+    for (auto* r : root.GetComponentsInChildren<Engine::MeshRenderer>()) out.push_back(&r->gameObject());
+    return out;
+}
+
+const ObstacleLesson obstacleLessons[] = {
+    {"tutorial_jail_cell", 7,
+     [] {
+         std::vector<Engine::GameObject*> out;
+         for (auto* cell : Engine::FindObjectsOfType<Mintfall::JailCell>()) {
+             for (auto* o : MeshObjectsUnder(*cell->jailMesh)) out.push_back(o);
+             for (auto* o : MeshObjectsUnder(cell->GroupCoin()->gameObject())) out.push_back(o);
+         }
+         return out;
+     },
+     false, 0.35f},
+    {"tutorial_grass", 11,
+     [] {
+         std::vector<Engine::GameObject*> out;
+         for (auto* grass : Engine::FindObjectsOfType<Mintfall::Grass>())
+             for (auto* o : MeshObjectsUnder(grass->gameObject())) out.push_back(o);
+         return out;
+     },
+     true, 0.35f},
+    {"tutorial_fake_coin", 16,
+     [] {
+         std::vector<Engine::GameObject*> out;
+         for (auto* fake : Engine::FindObjectsOfType<Mintfall::FakeCoin>()) out.push_back(&fake->gameObject());
+         return out;
+     },
+     true, 0.35f},
+    {"tutorial_box", 21,
+     [] {
+         std::vector<Engine::GameObject*> out;
+         for (auto* box : Engine::FindObjectsOfType<Mintfall::Box>()) out.push_back(&box->gameObject());
+         return out;
+     },
+     true, 0.15f},
+};
+
+class ObstacleLessonTest : public LessonTest, public ::testing::WithParamInterface<ObstacleLesson> {};
+
+TEST_P(ObstacleLessonTest, LiftsEveryObstacleOfItsKindAndDropsThemBackOnTime) {
+    const ObstacleLesson& c = GetParam();
+    Play(c.level);
+    ASSERT_EQ(Showing(), c.key);
+    const std::vector<Engine::GameObject*> expected = c.expected();
+    ASSERT_GE(expected.size(), 2u) << "the level has obstacles of the kind";
+    const int highlight = Mintfall::Layers::Highlight;
+    for (Engine::GameObject* o : expected) {
+        EXPECT_EQ(o->layer(), highlight) << o->name;
+        if (c.recursive) {
+            for (auto* t : o->GetComponentsInChildren<Engine::Transform>(true))
+                EXPECT_EQ(t->gameObject().layer(), highlight) << t->gameObject().name;
+        }
+    }
+    if (!c.recursive) {
+        // Only the drawn parts: whatever else the cages and their piles hold keeps its layer.
+        for (auto* cell : Engine::FindObjectsOfType<Mintfall::JailCell>())
+            for (Engine::GameObject* root : {&cell->gameObject(), &cell->GroupCoin()->gameObject()})
+                for (auto* t : root->GetComponentsInChildren<Engine::Transform>(true)) {
+                    if (std::find(expected.begin(), expected.end(), &t->gameObject()) == expected.end()) {
+                        EXPECT_NE(t->gameObject().layer(), highlight) << t->gameObject().name;
+                    }
+                }
+    }
+    // Nothing else of the board is lifted.
+    int lifted = 0;
+    for (Engine::Transform* t : Engine::FindObjectsOfType<Engine::Transform>())
+        if (t->gameObject().layer() == highlight) ++lifted;
+    int expectedLifted = 0;
+    for (Engine::GameObject* o : expected)
+        expectedLifted += c.recursive ? static_cast<int>(o->GetComponentsInChildren<Engine::Transform>(true).size()) : 1;
+    EXPECT_LE(lifted, expectedLifted);
+
+    ASSERT_GT(StepUntil([] { return TestSupport::ModalLesson()->IsWaitingForTap(); }, 30), 0);
+    Tap({Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
+    EXPECT_EQ(Showing(), "");
+    EXPECT_TRUE(Game().touchGameplayDisabled) << "taps wait for the obstacles to be back on their layers";
+    const int due = static_cast<int>(c.dropBack * 60 + 0.5f);
+    Step(due - 3);
+    EXPECT_EQ(expected.front()->layer(), highlight) << "still lifted just before " << c.dropBack << " s";
+    Step(4);
+    for (Engine::GameObject* o : expected) EXPECT_NE(o->layer(), highlight) << o->name;
+    EXPECT_FALSE(Game().touchGameplayDisabled);
+    EXPECT_FALSE(DimmerUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, ObstacleLessonTest, ::testing::ValuesIn(obstacleLessons),
+                         [](const ::testing::TestParamInfo<ObstacleLesson>& p) { return std::string(p.param.key); });
+
+// A fresh profile ------------------------------------------------------------------
+
+// The autoplay player (which acts only through injected taps) plays a new
+// player's first levels in one go, pressing on through every win panel: each
+// lesson shows on its own level, once, and is completed when it has gone.
+TEST_F(LessonTest, AFreshProfilePlayedFromLevelOneMeetsEachLessonOnItsLevelOnce) {
+    auto o = Options();
+    o.level = 1;
+    o.autoplay = 1.0;
+    o.render = false;
+    Boot(o);
+    GrantingAds ads;  // a loss is revived, so the run goes on
+    Oriel::RewardedAdProvider::SetCurrent(&ads);
+
+    const int64_t lastLevel = 7;  // through the first cage
+    std::map<std::string, std::set<int64_t>> shownOn;
+    std::map<std::string, int> showings;
+    std::string before;
+    const int frames = StepUntil([&] {
+        const std::string now = Showing();
+        if (!now.empty()) shownOn[now].insert(Game().CurrentLevel);
+        if (now != before && !now.empty()) ++showings[now];
+        before = now;
+        auto* gc = GameController::Instance();
+        return gc && gc->CurrentLevel > lastLevel && gc->IsGameStarted();
+    }, 60000);
+    Oriel::RewardedAdProvider::SetCurrent(nullptr);
+    ASSERT_GT(frames, 0) << "the player did not get past level " << lastLevel;
+
+    const std::map<std::string, int64_t> plan{{"tutorial_first_tap", 1}, {"tutorial_tray", 2}, {"tutorial_jail_cell", 7}};
+    for (const auto& [key, level] : plan) {
+        EXPECT_EQ(shownOn[key], std::set<int64_t>{level}) << key;
+        EXPECT_EQ(showings[key], 1) << key << " shows once";
+    }
+    for (const auto& [key, levels] : shownOn) EXPECT_TRUE(plan.count(key)) << key << " showed on level " << *levels.begin();
+    std::vector<std::string> completed = Completed();
+    for (const auto& [key, level] : plan)
+        EXPECT_NE(std::find(completed.begin(), completed.end(), key), completed.end()) << key;
+    EXPECT_FALSE(DimmerUp());
 }
 
 }  // namespace
