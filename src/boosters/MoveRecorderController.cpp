@@ -106,7 +106,11 @@ Engine::Task MoveRecorderController::RewindTask(StepRecording step) {
     for (auto& [objectRef, pose] : step.fakeCoinsMovements) {
         Engine::GameObject* object = objectRef.get();
         Coin* coin = object ? object->GetComponent<Coin>() : nullptr;
-        if (!coin) continue;
+        // A fake coin the tap only grazed never left the board: moving it
+        // and re-adding it to its pile would take it off the layer the next
+        // tap's damage looks on.
+        const FakeCoin* grazed = object ? object->GetComponent<FakeCoin>() : nullptr;
+        if (!coin || !grazed || !grazed->HasCollected()) continue;
         if (stack) stack->RemoveCoin(coin);
         Engine::Tweens::Kill(coin->transform());
         Engine::Tweens::Rotate(coin->transform(), pose.rotation, rewindSpeed);

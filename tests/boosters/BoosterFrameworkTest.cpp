@@ -266,3 +266,70 @@ TEST(BoosterSettingsTest, AFileOfTheWrongShapeGivesNoRecordsAndOneMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace BoosterTest;
+
+class BoosterUndoTest : public BoosterFixture {
+protected:
+    Mintfall::Group* TakePile(Mintfall::ColorType c) {
+        auto* go = BoardTest::BuildPile(2, &gc->transform());
+        auto* g = go->GetComponent<Mintfall::Group>();
+        g->InitPredefined({c, c});
+        gc->GroupList.push_back(g);
+        Frames(1);
+        g->Collect();
+        Frames(45);
+        return g;
+    }
+};
+
+TEST_F(BoosterUndoTest, APaidUndoRewindsTheLastTapAndTheButtonIsGreyWithNothingLeftToUndo) {
+    auto* registry = MakeBoosters({Config(BoosterType::Undo, Mintfall::BoosterOnEmptyAction::Purchase)});
+    Mintfall::BoosterUI* button = registry->GetBoosterUI(BoosterType::Undo);
+    SetStock(BoosterType::Undo, 1);
+    Frames(1);
+    EXPECT_FALSE(button->Interactable()) << "nothing to undo yet";
+    EXPECT_TRUE(button->IsGreyed());
+
+    Mintfall::Group* pile = TakePile(Mintfall::ColorType::Green);
+    ASSERT_FALSE(pile->IsCollectible);
+    Frames(1);
+    EXPECT_TRUE(button->Interactable());
+    Platform::Analytics::Reset();
+    button->TryActivate();
+    for (int i = 0; i < 60 && registry->GetBooster(BoosterType::Undo)->IsActive; ++i) Frames(1);
+    EXPECT_FALSE(registry->GetBooster(BoosterType::Undo)->IsActive);
+    EXPECT_TRUE(pile->IsCollectible);
+    EXPECT_EQ(tray->StackCount(), 0);
+    EXPECT_EQ(UserData::Booster(BoosterType::Undo), 0);
+    const auto used = Platform::Analytics::EventsNamed("power_up_used");
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].fields["power_up_name"], "undo");
+    Frames(1);
+    EXPECT_FALSE(button->Interactable());
+}
+
+TEST_F(BoosterUndoTest, TapsDuringARewindNeverStartASecondOne) {
+    auto* registry = MakeBoosters({Config(BoosterType::Undo, Mintfall::BoosterOnEmptyAction::Purchase)});
+    Mintfall::BoosterUI* button = registry->GetBoosterUI(BoosterType::Undo);
+    SetStock(BoosterType::Undo, 5);
+    Mintfall::Group* first = TakePile(Mintfall::ColorType::Green);
+    Mintfall::Group* second = TakePile(Mintfall::ColorType::Blue);
+    button->TryActivate();
+    Frames(2);
+    ASSERT_TRUE(recorder->IsRewinding());
+    button->TryActivate();  // cancels the booster; the rewind goes on
+    button->TryActivate();  // a new undo waits for it
+    ASSERT_TRUE(recorder->IsRewinding());
+    EXPECT_EQ(recorder->RecordedSteps().size(), 1u);
+    for (int i = 0; i < 120 && registry->IsAnyActive(); ++i) Frames(1);
+    EXPECT_TRUE(second->IsCollectible);
+    EXPECT_TRUE(first->IsCollectible);
+    EXPECT_EQ(UserData::Booster(BoosterType::Undo), 3);
+    EXPECT_EQ(tray->StackCount(), 0);
+    EXPECT_TRUE(tray->TargetStack().empty());
+}
+
+}  // namespace
