@@ -151,9 +151,10 @@ bool GameApp::Boot(std::string* error) {
     Layers::Register();
     Platform::NativeDialog::SetHeadless(options_.headless);
     Oriel::ServiceModules::Register();
-    Platform::SdkHost::Default().Start();
+    Platform::SdkHost::Default().SetOverrideSettingsDirectory(options_.settingsDir);
     // The mediation SDK starts beside the host; the preloader waits for both.
     Platform::AdMediation::Initialize();
+    Platform::SdkHost::Default().Start();
     if (options_.level > 0) {
         // The preloader selects the stored current level, so storing it is enough.
         if (Oriel::SecurePrefs::IsInitialized()) {

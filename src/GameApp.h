@@ -28,6 +28,8 @@ struct LaunchOptions {
     /// Seed of the random source; negative picks one from the clock (logged).
     int64_t seed = -1;
     std::string dataDir;
+    /// Settings records here replace the shipped ones of the same name (empty: none).
+    std::string settingsDir;
     /// Ends the run after this many frames (headless runs; 0 = no limit).
     int frames = 0;
     /// Output size in pixels when headless (0 = the display's default).

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Directory for the player's data (default: XDG data home)")
         ->check(CLI::Validator([](std::string& t) { return t.empty() ? std::string("the folder name is empty") : std::string(); },
                                "DIR"));
+    app.add_option("--settings", o.settingsDir,
+                   "Directory of settings records (such as AdManager.json) that replace the shipped ones")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--frames", o.frames, "End the run after N frames")
         ->check(WholeNumber<int>(1, Mintfall::LaunchOptions::MaxFrames));
     app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG to FILE at exit");

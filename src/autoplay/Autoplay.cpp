@@ -19,6 +19,8 @@
 #include "engine/CircleCollider2D.h"
 #include "obstacles/Destructible.h"
 #include "obstacles/FakeCoin.h"
+#include "platform/AdMediation.h"
+#include "platform/AdScreen.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/InGameUIController.h"
 #include "ui/PanelWinUIController.h"
@@ -88,6 +90,7 @@ void Autoplay::Update() {
     ++idleFrames_;
     GameController* gc = GameController::Instance();
     TrackAttempt(gc);
+    if (!Stopped() && HandleAdScreen()) return;
     if (!gc || !current_) return;
 
     if (StackController* stack = StackController::Instance()) {
@@ -162,6 +165,16 @@ bool Autoplay::TapElement(Engine::Component* element) {
     Engine::Input::InjectTap(*at);
     lastTapFrame_ = frame_;
     idleFrames_ = 0;
+    return true;
+}
+
+bool Autoplay::HandleAdScreen() {
+    const auto ad = Platform::AdMediation::ShowingAd();
+    if (!ad) return false;
+    // A rewarded video is watched to its end: closed early it grants nothing.
+    if (!ad->closable || (ad->format == "rewarded" && !ad->rewardGranted)) return true;
+    if (frame_ - lastTapFrame_ < ButtonRepeatFrames) return true;
+    if (auto* screen = Engine::FindObjectOfType<Platform::AdScreen>()) TapElement(screen->buttonClose.get());
     return true;
 }
 

@@ -124,6 +124,9 @@ private:
     void TrackAttempt(GameController* gc);
     void FinishAttempt(const char* resultIfOpen);
     void CountObstacles();
+    /// Sits out a full-screen ad and closes it once it may (a rewarded one
+    /// once its reward is granted); true while an ad is on screen.
+    bool HandleAdScreen();
     bool HandlePanels(const std::string& panel);
     bool PlayBoard(GameController& gc);
     /// A lesson holding the board: the player reads it and taps it away.

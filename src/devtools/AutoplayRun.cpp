@@ -5,10 +5,13 @@
 #include "engine/Files.h"
 #include "engine/KeyValueStore.h"
 #include "platform/AdMediation.h"
+#include "platform/Attribution.h"
+#include "platform/CrashAnalytics.h"
 #include "platform/Analytics.h"
 #include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
 #include "GameApp.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/Level.h"
 #include "services/RewardedAdProvider.h"
@@ -30,7 +33,10 @@ namespace {
 
 void AutoplayRun::ResetProcess() {
     Platform::SdkHost::ResetDefault();
+    Oriel::AdManager::Reset();
     Platform::AdMediation::Reset();
+    Platform::Attribution::Reset();
+    Platform::CrashAnalytics::Reset();
     Platform::Analytics::Reset();
     Platform::NativeDialog::Reset();
     Oriel::RewardedAdProvider::SetCurrent(nullptr);

@@ -9,7 +9,6 @@
 #include "engine/Scene.h"
 #include "devtools/AutoplayRun.h"
 #include "GameApp.h"
-#include "services/RewardedAdProvider.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -29,23 +28,6 @@ namespace {
 constexpr int64_t ReviveSettleFrames = 150;
 constexpr size_t ViolationsPerKind = 5;
 constexpr double Strengths[] = {1.0, 0.6, 0.3};
-
-/// An ad façade with a rewarded ad always ready that grants every reward at once.
-class GrantingAds : public Oriel::RewardedAdProvider {
-public:
-    std::string RewardedAdId() const override { return "soak-rewarded"; }
-    bool IsRewardedAdReady() const override { return true; }
-    void SetAnalyticsLevel(int32_t) override {}
-    void SetAnalyticsAdditionalData(const nlohmann::json&) override {}
-    void SetRewardedAdCallback(RewardCallback callback) override { callback_ = std::move(callback); }
-    void ShowRewardedAd(const std::string&) override {
-        if (callback_) callback_();
-    }
-
-private:
-    RewardCallback callback_;
-};
-
 
 /// The coin books of one session, checked after every frame.
 class Books {
@@ -152,20 +134,26 @@ SoakResult AutoplaySoak::Run(const SoakOptions& options) {
                                               spec.level, spec.strength, mixed ? ", random taps" : "", ads ? ", ads" : "");
         Engine::TemporaryDirectory data("mintfall-soak");
         AutoplayRun::ResetProcess();
-        GrantingAds grantingAds;
         const int before = result.attempts;
         bool stuck = false;
         {
             LaunchOptions launch = AutoplayRun::Launch(spec);
             launch.dataDir = data.Path();
             launch.attempts = 0;
+            // Sessions with ads watch short videos on the real ad screen; the
+            // others find no video to watch and retry.
+            launch.settingsDir = Engine::Files::Join(data.Path(), "settings");
+            std::filesystem::create_directories(launch.settingsDir);
+            Engine::Files::WriteTextAtomic(
+                Engine::Files::Join(launch.settingsDir, "AdMediation.json"),
+                ads ? R"({"initDelay": 0, "rewarded": {"latency": 0.2, "length": 1, "closeAfter": 1}})"
+                    : R"({"rewarded": {"fill": 0}})");
             GameApp game(launch);
             std::string error;
             if (!game.Boot(&error)) {
                 result.violations.push_back(where + ": the game did not start: " + error);
                 break;
             }
-            if (ads) Oriel::RewardedAdProvider::SetCurrent(&grantingAds);
             AutoplayOptions play = game.autoplay()->Options();
             play.randomTaps = mixed ? options.randomTaps : 0;
             Autoplay& player = game.StartAutoplay(play);
@@ -197,7 +185,6 @@ SoakResult AutoplaySoak::Run(const SoakOptions& options) {
                                                             ? GameController::Instance()->ShownPanel()
                                                             : std::string("no board")));
             }
-            Oriel::RewardedAdProvider::SetCurrent(nullptr);
         }
         // The game is gone: so is every coin it made.
         const std::string left = AutoplayRun::LiveCoinsLeft();

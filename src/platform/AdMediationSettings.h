@@ -42,7 +42,7 @@ public:
     uint64_t seed = 1;
     AdUnitBehaviour interstitial{1.0, 1.0, 5.0, 3.0, 0.0, 0.004, 30.0, 204};
     AdUnitBehaviour rewarded{1.5, 1.0, 15.0, 5.0, 0.0, 0.012, 30.0, 204};
-    AdUnitBehaviour banner{0.5, 1.0, 0.0, 0.0, 0.0, 0.0005, 30.0, 204};
+    AdUnitBehaviour banner{0.5, 1.0, 1.0, 0.0, 0.0, 0.0005, 30.0, 204};
     std::map<std::string, AdUnitBehaviour> units;
 
     /// Takes the fields present; absent ones keep their values. Throws

@@ -9,6 +9,7 @@
 #include "scenes/LessonSetup.h"
 #include "scenes/ObstacleSetup.h"
 #include "scenes/PuzzleScene.h"
+#include "services/AdManager.h"
 #include "services/ServiceModules.h"
 
 namespace Mintfall::Scenes {
@@ -24,6 +25,7 @@ void Register(Engine::Runtime& runtime, const LaunchOptions&) {
     runtime.scenes().RegisterBuilder("game", [](Engine::Scene& scene) { PuzzleScene::Build(scene); });
     Engine::StateDump::AddSection("board", [](nlohmann::json& out) { PuzzleScene::WriteState(out); });
     Engine::StateDump::AddSection("obstacles", [](nlohmann::json& out) { ObstacleSetup::WriteState(out); });
+    Engine::StateDump::AddSection("ads", [](nlohmann::json& out) { Oriel::AdManager::WriteState(out); });
     Engine::StateDump::AddSection("services", [](nlohmann::json& out) { Oriel::ServiceModules::WriteState(out); });
     Engine::StateDump::AddSection("boosters", [](nlohmann::json& out) { BoosterSetup::WriteState(out); });
     Engine::StateDump::AddSection("tutorial", [](nlohmann::json& out) { LessonSetup::WriteState(out); });

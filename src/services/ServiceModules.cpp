@@ -2,6 +2,7 @@
 
 #include "platform/LocalNotifications.h"
 #include "platform/SdkHost.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/LocalNotification.h"
 #include "services/ModuleRegistration.h"
@@ -18,6 +19,7 @@ void ServiceModules::Register(Platform::ModuleRegistry& registry) {
     // LocalNotification and Vibration (5).
     RegisterModule<SecurePrefs>(registry, "SecurePrefs");
     RegisterModule<SessionManager>(registry, "SessionManager");
+    RegisterModule<AdManager>(registry, "AdManager");
     RegisterModule<AudioManager>(registry, "AudioManager");
     RegisterModule<LocalNotification>(registry, "LocalNotification");
     RegisterModule<Vibration>(registry, "Vibration");

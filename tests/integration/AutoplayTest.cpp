@@ -67,7 +67,7 @@ TEST_F(AutoplayTest, WinsLevelOneByTapsAloneAndPressesOnToLevelTwo) {
 
 TEST_F(AutoplayTest, ALossIsRetriedWithoutAnAdAndRevivedWithOne) {
     // The weakest player on the last level fills the tray quickly.
-    Boot(Play(30, 0.0, 5));
+    Boot(WithoutRewardedAds(Play(30, 0.0, 5)));
     Autoplay* player = game->autoplay();
     ASSERT_GT(StepUntil([&] { return player->Results() == 1; }, 8000), 0);
     ASSERT_TRUE(player->Current());

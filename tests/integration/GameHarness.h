@@ -4,10 +4,13 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
 #include "platform/AdMediation.h"
+#include "platform/Attribution.h"
+#include "platform/CrashAnalytics.h"
 #include "platform/Analytics.h"
 #include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
 #include "GameApp.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/Level.h"
 #include "services/RewardedAdProvider.h"
@@ -16,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <locale>
+#include <map>
 #include <memory>
 
 namespace TestSupport {
@@ -47,6 +52,18 @@ protected:
         return o;
     }
 
+    /// `o` with settings records that replace the shipped ones, by name
+    /// ("AdMediation" -> its JSON record).
+    Mintfall::LaunchOptions WithSettings(Mintfall::LaunchOptions o, const std::map<std::string, nlohmann::json>& records) {
+        for (const auto& [name, record] : records) std::ofstream(settings.File(name + ".json")) << record.dump();
+        o.settingsDir = settings.Path();
+        return o;
+    }
+    /// `o` with an ad SDK that never has a rewarded video to show.
+    Mintfall::LaunchOptions WithoutRewardedAds(Mintfall::LaunchOptions o) {
+        return WithSettings(std::move(o), {{"AdMediation", {{"rewarded", {{"fill", 0}}}}}});
+    }
+
     Mintfall::GameApp& Boot(Mintfall::LaunchOptions o) {
         game.reset();
         ResetProcess();
@@ -73,7 +90,10 @@ protected:
 
     static void ResetProcess() {
         Platform::SdkHost::ResetDefault();
+        Oriel::AdManager::Reset();
         Platform::AdMediation::Reset();
+        Platform::Attribution::Reset();
+        Platform::CrashAnalytics::Reset();
         Platform::Analytics::Reset();
         Platform::NativeDialog::Reset();
         Oriel::RewardedAdProvider::SetCurrent(nullptr);
@@ -84,6 +104,7 @@ protected:
     }
 
     TempDir dir;
+    TempDir settings;
     std::unique_ptr<Mintfall::GameApp> game;
 };
 

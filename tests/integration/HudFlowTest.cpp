@@ -34,7 +34,8 @@ using TestSupport::GrantingAds;
 class HudFlowTest : public TestSupport::GameHarness {
 protected:
     void SetUp() override {
-        Boot();
+        // No rewarded video unless a test brings its own.
+        Boot(WithoutRewardedAds(Options()));
         ASSERT_GT(StepUntil([] {
                       auto* g = GameController::Instance();
                       return g && g->IsGameStarted();

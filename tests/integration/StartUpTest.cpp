@@ -55,14 +55,16 @@ TEST_F(StartUpTest, AFreshProfileReachesThePuzzleSceneWithLevelOneStoredAndSelec
         if (t.rfind("[Oriel] ", 0) == 0) moduleLines.push_back(t);
     EXPECT_THAT(moduleLines, ::testing::ElementsAre("[Oriel] SecurePrefs has been initialized.",
                                                     "[Oriel] SessionManager has been initialized. SessionCount: 1",
+                                                    "[Oriel] AdManager has been initialized.",
                                                     "[Oriel] AudioManager has been initialized.",
                                                     "[Oriel] LocalNotification has been initialized.",
                                                     "[Oriel] Vibration has been initialized."));
-    EXPECT_TRUE(log.Contains("[SdkHost] Modules started: 5"));
+    EXPECT_TRUE(log.Contains("[SdkHost] Modules started: 6"));
     // The dump names them in the same order, and shows haptics as the desktop has them.
     const nlohmann::json services = game->DumpState()["services"];
     EXPECT_EQ(services["modules"],
-              (nlohmann::json{"SecurePrefs", "SessionManager", "AudioManager", "LocalNotification", "Vibration"}));
+              (nlohmann::json{"SecurePrefs", "SessionManager", "AdManager", "AudioManager", "LocalNotification",
+                              "Vibration"}));
     EXPECT_EQ(services["haptics"], (nlohmann::json{{"enabled", true}, {"available", false}}));
 }
 

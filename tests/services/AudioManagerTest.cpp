@@ -2,6 +2,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "platform/SdkHost.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/ServiceModules.h"
 #include "services/SessionManagerSettings.h"
@@ -9,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 using Engine::AudioChannel;
@@ -235,11 +237,13 @@ TEST_F(AudioManagerHostTest, TheHostStartsItAfterTheSessionCounterWithItsRecord)
     EXPECT_EQ(*host.SettingsOf("AudioManager"), nlohmann::json::object());
     EXPECT_THROW(module->ApplySettings(Oriel::SessionManagerSettings{}), std::invalid_argument);
     auto lines = log.Texts(LogLevel::Info);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "[Oriel] SessionManager has been initialized. SessionCount: 1");
-    EXPECT_EQ(lines[2], "[Oriel] AudioManager has been initialized.");
+    auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    EXPECT_LT(at("[Oriel] SessionManager has been initialized. SessionCount: 1"),
+              at("[Oriel] AudioManager has been initialized."));
+    EXPECT_LT(at("[Oriel] AudioManager has been initialized."), static_cast<std::ptrdiff_t>(lines.size()));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     AudioManager::Reset();
+    Oriel::AdManager::Reset();
 }
 
 }  // namespace

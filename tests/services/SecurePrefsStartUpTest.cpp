@@ -4,6 +4,7 @@
 #include "services/ModuleRegistration.h"
 #include "services/SdkModule.h"
 #include "services/SecurePrefsTestSupport.h"
+#include "services/AdManager.h"
 #include "services/ServiceModules.h"
 
 #include <gmock/gmock.h>
@@ -218,6 +219,7 @@ TEST_F(SecurePrefsStartUpTest, AHostWithABadKeyRecordReportsItAndTheStoreStaysCl
                             "initialized."));
     EXPECT_FALSE(SecurePrefs::IsInitialized());
     for (auto& line : log.Texts()) EXPECT_EQ(line.find("too-short"), std::string::npos) << "a key text was logged";
+    Oriel::AdManager::Reset();
 }
 
 // A numpunct of a language that writes "1 234 567,5".

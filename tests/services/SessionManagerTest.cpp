@@ -2,6 +2,7 @@
 #include "engine/Runtime.h"
 #include "platform/SdkHost.h"
 #include "services/SecurePrefs.h"
+#include "services/AdManager.h"
 #include "services/ServiceModules.h"
 #include "services/SessionManager.h"
 #include "services/Ticks.h"
@@ -94,6 +95,7 @@ TEST_F(SessionManagerTest, TheHostStartsItRightAfterTheStore) {
     EXPECT_EQ(lines[0], "[Oriel] SecurePrefs has been initialized.");
     EXPECT_EQ(lines[1], "[Oriel] SessionManager has been initialized. SessionCount: 1");
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    Oriel::AdManager::Reset();
 }
 
 TEST_F(SessionManagerTest, SettingsOfAnotherModuleAreRefused) {
