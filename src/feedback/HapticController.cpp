@@ -1,5 +1,6 @@
 #include "feedback/HapticController.h"
 
+#include "services/CurrencyEffectManager.h"
 #include "services/SecurePrefs.h"
 #include "services/Vibration.h"
 #include "services/ui/ButtonEx.h"
@@ -13,6 +14,9 @@ void HapticController::SetEnable(bool enable) { Vibration::SetIsEnabled(enable);
 
 void HapticController::Awake() {
     subscriptions.push_back(Engine::Subscribe(Oriel::UI::ButtonEx::OnMouseClick(), [](Oriel::UI::ButtonEx*) { Vibration::Click(); }));
+    for (Engine::Event<>* e : {&Oriel::CurrencyEffectOverlay::OnSpawn(), &Oriel::CurrencyEffectOverlay::OnArrive(),
+                               &Oriel::CurrencyEffectScreenSpace::OnSpawn(), &Oriel::CurrencyEffectScreenSpace::OnArrive()})
+        subscriptions.push_back(Engine::Subscribe(*e, [] { Vibration::Click(); }));
 }
 
 void HapticController::Start() { StartTask(DefaultToOn()); }

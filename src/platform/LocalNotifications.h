@@ -63,7 +63,7 @@ public:
     /// The application's name as the notification service shows it.
     static constexpr const char* ProductName = "Mintfall";
     /// The application's icon name in the desktop's icon theme.
-    static constexpr const char* AppIconName = "mintfall";
+    static constexpr const char* AppIconName = "org.mintfall.Mintfall";
 
     static void RegisterNotificationChannel(const NotificationChannel& channel);
     static std::vector<NotificationChannel> Channels();

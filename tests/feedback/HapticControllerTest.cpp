@@ -4,6 +4,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiScene.h"
 #include "feedback/HapticController.h"
+#include "services/CurrencyEffectManager.h"
 #include "services/HapticFeedbackConstants.h"
 #include "services/SecurePrefs.h"
 #include "services/Vibration.h"
@@ -67,6 +68,20 @@ TEST_F(HapticControllerTest, ANewPlayerGetsHapticsOnceTheStoreHasLoadedAndButton
     Engine::Runtime::Instance().DestroyImmediate(&controller->gameObject());
     Tap();
     EXPECT_THAT(phone.Constants(), ElementsAre(Click)) << "a destroyed controller no longer listens";
+}
+
+TEST_F(HapticControllerTest, CurrencyIconsClickAsTheyBurstOutAndLandOnEitherKindOfCanvas) {
+    ASSERT_EQ(Start(), "");
+    auto* controller = Engine::GameObject::Create("HapticController")->AddComponent<HapticController>();
+    rt.RunFrames(1);
+    Oriel::CurrencyEffectOverlay::OnSpawn().Invoke();
+    Oriel::CurrencyEffectOverlay::OnArrive().Invoke();
+    Oriel::CurrencyEffectScreenSpace::OnSpawn().Invoke();
+    Oriel::CurrencyEffectScreenSpace::OnArrive().Invoke();
+    EXPECT_THAT(phone.Constants(), ElementsAre(Click, Click, Click, Click));
+    Engine::Runtime::Instance().DestroyImmediate(&controller->gameObject());
+    Oriel::CurrencyEffectOverlay::OnSpawn().Invoke();
+    EXPECT_EQ(phone.Constants().size(), 4u);
 }
 
 TEST_F(HapticControllerTest, APlayersChoiceOfNoHapticsIsKept) {

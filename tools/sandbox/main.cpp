@@ -1,8 +1,9 @@
 // An engine testbed: a few dozen compound coin piles fall into a funnel under
 // an orthographic camera, with a strip of screen UI below (a button that drops
 // more piles, a text, a slider for the game speed and a fill bar of the piles
-// at rest). Windowed by default; --headless --frames N --screenshot FILE for a
-// run without a display.
+// at rest) and a coin counter above, into which a reward button flies coins.
+// Windowed by default; --headless --frames N --screenshot FILE for a run
+// without a display, --reward N --reward-frame F to fly a reward by itself.
 #include "engine/Camera.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/Display.h"
@@ -18,8 +19,10 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -27,6 +30,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "scenes/art/GameArt.h"
+#include "services/CurrencyEffectManager.h"
+#include "services/ui/PanelCurrency.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -57,6 +62,14 @@ public:
     }
 };
 
+/// The coin balance of the sandbox, counted up by the currency effect.
+class CoinCounter : public Oriel::UI::PanelCurrency {
+public:
+    std::string Id() const override { return "coin"; }
+    int64_t GetCurrentValue() const override { return balance; }
+    int64_t balance = 1250;
+};
+
 /// Holds an object at one world rotation and at a fixed world offset from its
 /// parent, the way a coin keeps its face to the player while its pile tumbles.
 class HoldUpright : public Component {
@@ -83,6 +96,25 @@ struct Sandbox {
     Ref<UI::Text> status;
     Ref<UI::Image> restBar;
     Ref<ParticleSystem> dropBurst;
+    Ref<CoinCounter> coins;
+    Ref<Oriel::CurrencyEffectOverlay> effects;
+    Ref<UI::RectTransform> rewardButton;
+
+    /// Adds to the balance and flies the amount from the reward button to the counter.
+    void Reward(int amount) {
+        auto* counter = coins.get();
+        auto* fx = effects.get();
+        auto* from = rewardButton.get();
+        if (!counter || !fx || !from) return;
+        counter->balance += amount;
+        const auto corners = from->GetWorldCorners();
+        const Vector3 at = (corners[0] + corners[2]) * 0.5f;
+        Oriel::CurrencySpawnOptions options;
+        options.information = "Reward!";
+        options.positionModifier = Vector2{0, 90};
+        options.color = Color::Hex(0xffd75e);
+        fx->SpawnCurrency(amount, fx->ScreenToLocal({at.x, at.y}), counter, true, options);
+    }
 
     void MakePile(Vector2 at, float z) {
         auto* pile = GameObject::Create("pile");
@@ -269,6 +301,71 @@ struct Sandbox {
         slider->SetValueWithoutNotify(1);
         slider->onValueChanged.Add([](float v) { Time::SetTimeScale(v); });
         Label(s, "speed label", "Speed", 34, {0, 1}, {0, 1}, {930, -180}, {120, 50}, UI::TextAnchor::MiddleLeft);
+
+        BuildCurrency(root, s);
+    }
+
+    static Prefab CoinIcon() {
+        return {"coin icon", [](Transform* parent) {
+                    auto* go = GameObject::Create("coin icon", parent);
+                    go->AddComponent<UI::RectTransform>()->SetSizeDelta({84, 84});
+                    go->AddComponent<UI::Image>()->sprite = Sprite::From(GameArt::Get("icon_coin"));
+                    return go;
+                }};
+    }
+    static Prefab Badge() {
+        return {"badge", [](Transform* parent) {
+                    auto* go = GameObject::Create("badge", parent);
+                    go->AddComponent<UI::RectTransform>()->SetSizeDelta({220, 90});
+                    go->AddComponent<UI::CanvasGroup>();
+                    Label(go->transform(), "amount", "", 64, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 90},
+                          UI::TextAnchor::MiddleCenter)->bold = true;
+                    return go;
+                }};
+    }
+    static Prefab Information() {
+        return {"information", [](Transform* parent) {
+                    auto* go = GameObject::Create("information", parent);
+                    auto* rt = go->AddComponent<UI::RectTransform>();
+                    rt->SetSizeDelta({360, 60});
+                    rt->SetAnchoredPosition({0, 70});
+                    Label(go->transform(), "text", "", 44, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {360, 60},
+                          UI::TextAnchor::MiddleCenter);
+                    return go;
+                }};
+    }
+
+    void BuildCurrency(Transform& root, Transform& strip) {
+        // The counter: a dark pill with the coin icon and the balance, top right.
+        auto* pill = Rect(root, "coins", {1, 1}, {1, 1}, {1, 1}, {-30, -30}, {330, 96});
+        pill->gameObject().AddComponent<UI::Image>()->color = Color::Hex(0x121a28, 0.85f);
+        auto* icon = Rect(pill->transform(), "icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {80, 80});
+        icon->gameObject().AddComponent<UI::Image>()->sprite = Sprite::From(GameArt::Get("icon_coin"));
+        auto* counter = pill->gameObject().AddComponent<CoinCounter>();
+        counter->valueText = Label(pill->transform(), "value", "", 52, {1, 0.5f}, {1, 0.5f}, {-24, 2}, {220, 80},
+                                   UI::TextAnchor::MiddleRight);
+        counter->marker = icon;
+        coins = counter;
+
+        auto* buttonRect = Rect(strip, "reward", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, 10}, {260, 130});
+        auto* buttonImage = buttonRect->gameObject().AddComponent<UI::Image>();
+        buttonImage->sprite = Sprite::From(GameArt::Get("button_green"));
+        buttonImage->type = UI::Image::Type::Sliced;
+        auto* button = buttonRect->gameObject().AddComponent<UI::Button>();
+        button->targetGraphic = buttonImage;
+        button->onClick.Add([this] { Reward(37); });
+        Label(buttonRect->transform(), "label", "+37", 46, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {260, 130},
+              UI::TextAnchor::MiddleCenter);
+        rewardButton = buttonRect;
+
+        // The effect draws on its own overlay, above everything else.
+        auto* fxGo = GameObject::Create("CurrencyEffect");
+        fxGo->AddComponent<UI::RectTransform>();
+        fxGo->AddComponent<UI::CanvasScaler>()->referenceResolution = {1080, 1920};
+        fxGo->AddComponent<UI::Canvas>()->sortingOrder = 50;
+        auto* fx = fxGo->AddComponent<Oriel::CurrencyEffectOverlay>();
+        fx->currencies().push_back({"coin", CoinIcon(), Information(), Badge(), {}, {}});
+        effects = fx;
     }
 
     void Refresh() {
@@ -290,8 +387,12 @@ struct Sandbox {
 class SandboxDriver : public Component {
 public:
     Sandbox* sandbox = nullptr;
+    int rewardAmount = 0;
+    int rewardFrame = -1;
     void Update() override {
-        if (sandbox) sandbox->Refresh();
+        if (!sandbox) return;
+        sandbox->Refresh();
+        if (rewardAmount != 0 && Time::frameCount() == rewardFrame) sandbox->Reward(rewardAmount);
     }
 };
 
@@ -300,7 +401,7 @@ public:
 int main(int argc, char** argv) {
     CLI::App app{"Mintfall engine sandbox: coin piles in a funnel, with a strip of screen UI."};
     bool headless = false, fullscreen = false;
-    int frames = 0, piles = 36;
+    int frames = 0, piles = 36, reward = 0, rewardFrame = 30;
     long long seed = 7;
     std::string screenshot;
     app.add_flag("--headless", headless, "Run without a window on the simulated clock");
@@ -309,6 +410,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     app.add_option("--piles", piles, "Piles dropped at the start")->check(CLI::Range(0, 500));
     app.add_option("--seed", seed, "Seed of the random source")->check(CLI::NonNegativeNumber);
+    app.add_option("--reward", reward, "Fly this many coins into the counter by itself")->check(CLI::Range(-1000000, 1000000));
+    app.add_option("--reward-frame", rewardFrame, "Frame of that reward (default 30)")->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
     if (headless && frames == 0) frames = 240;
 
@@ -340,7 +443,10 @@ int main(int argc, char** argv) {
         sandbox.BuildBoard();
         sandbox.BuildInterface();
         sandbox.DropPiles(piles, 4);
-        GameObject::Create("driver")->AddComponent<SandboxDriver>()->sandbox = &sandbox;
+        auto* driver = GameObject::Create("driver")->AddComponent<SandboxDriver>();
+        driver->sandbox = &sandbox;
+        driver->rewardAmount = reward;
+        driver->rewardFrame = rewardFrame;
 
         for (int frame = 0; (frames == 0 || frame < frames) && !rt.QuitRequested() && !Input::quitRequested(); ++frame)
             rt.Step();
