@@ -173,10 +173,11 @@ TEST_F(CurrencyEffectTest, TheBadgeAndTheInformationTextPopUpAtTheBurstAndFadeAw
     Reward(37, o, true);
     rt.RunFrames(10);
     // The icons burst out around the given point before they fly.
-    for (Transform* c : manager->transform().children())
-        if (c->gameObject().name == "coin icon")
-            EXPECT_LE(Vector2::Distance({c->localPosition().x, c->localPosition().y}, {0, -400}),
-                      36 * manager->scaleFactor() + 0.5f);
+    for (Transform* c : manager->transform().children()) {
+        if (c->gameObject().name != "coin icon") continue;
+        EXPECT_LE(Vector2::Distance({c->localPosition().x, c->localPosition().y}, {0, -400}),
+                  36 * manager->scaleFactor() + 0.5f);
+    }
     rt.RunFrames(10);
     ASSERT_EQ(Children("badge"), 1);
     ASSERT_EQ(Children("info"), 1);
