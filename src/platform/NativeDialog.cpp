@@ -10,6 +10,7 @@ namespace {
 struct DialogState {
     bool headless = true;
     std::vector<NativeDialog::Shown> history;
+    NativeDialog::Presenter presenter;
 };
 DialogState& S() {
     static DialogState s;
@@ -18,6 +19,20 @@ DialogState& S() {
 }  // namespace
 
 void NativeDialog::Show(const std::string& title, const std::string& message, const std::string& button) {
+    auto& s = S();
+    if (s.presenter) {
+        // Copied first: the presenter may replace itself while it runs.
+        Presenter presenter = s.presenter;
+        if (presenter({title, message, button})) {
+            s.history.push_back({title, message, button});
+            Engine::Log::Infof("[Dialog] {}: {} [{}]", title, message, button);
+            return;
+        }
+    }
+    ShowSystem(title, message, button);
+}
+
+void NativeDialog::ShowSystem(const std::string& title, const std::string& message, const std::string& button) {
     auto& s = S();
     s.history.push_back({title, message, button});
     if (!s.headless) {
@@ -39,8 +54,12 @@ void NativeDialog::Show(const std::string& title, const std::string& message, co
 }
 
 void NativeDialog::SetHeadless(bool headless) { S().headless = headless; }
+void NativeDialog::SetPresenter(Presenter presenter) { S().presenter = std::move(presenter); }
 bool NativeDialog::IsHeadless() { return S().headless; }
 const std::vector<NativeDialog::Shown>& NativeDialog::History() { return S().history; }
-void NativeDialog::Reset() { S().history.clear(); }
+void NativeDialog::Reset() {
+    S().history.clear();
+    S().presenter = {};
+}
 
 }  // namespace Platform

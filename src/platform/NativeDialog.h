@@ -1,12 +1,16 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Platform {
 
 /// The platform's native message box: a title, a text and one button that only
-/// closes it. With a window it is a modal SDL message box; headless it is one
-/// log line. Headless is the default until the application says otherwise.
+/// closes it. The application may hand it to a presenter that draws it in the
+/// game; without one (or when the presenter declines) it is a modal SDL
+/// message box with a window, and headless nothing but the log line. Every
+/// message is one log line either way. Headless is the default until the
+/// application says otherwise.
 class NativeDialog {
 public:
     struct Shown {
@@ -15,7 +19,16 @@ public:
         std::string button;
     };
 
+    /// Answers true when it has put the message on screen itself.
+    using Presenter = std::function<bool(const Shown&)>;
+
     static void Show(const std::string& title, const std::string& message, const std::string& button);
+    /// Always the system box (or the log line headless): for what must be
+    /// seen even when the game cannot draw, such as errors before the first
+    /// frame or from the frame loop itself.
+    static void ShowSystem(const std::string& title, const std::string& message, const std::string& button);
+    /// Replaces the presenter; an empty one restores the system box.
+    static void SetPresenter(Presenter presenter);
     /// The application tells whether a window exists to parent the box.
     static void SetHeadless(bool headless);
     static bool IsHeadless();

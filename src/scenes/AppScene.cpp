@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "scenes/DialogSetup.h"
 #include "scenes/art/GameArt.h"
 
 #include <memory>
@@ -287,6 +288,7 @@ void AppScene::Build(Engine::Scene& scene) {
     BuildLoadingScreen(root, *loading);
     app->fade = BuildFade(root);
     app->splashScreen = BuildSplash(root);
+    DialogSetup::Build(scene);
 }
 
 }  // namespace Mintfall

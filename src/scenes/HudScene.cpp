@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/HudArt.h"
+#include "scenes/PanelKit.h"
 #include "scenes/art/GameArt.h"
 #include "scenes/art/InterfaceArt.h"
 #include "services/ui/ButtonEx.h"
@@ -35,145 +36,10 @@ using Engine::UI::TextAnchor;
 using Oriel::UI::ButtonEx;
 using UiImage = Engine::UI::Image;
 using UiText = Engine::UI::Text;
+using namespace PanelKit;
 
 namespace {
 
-constexpr Vector2 Centre{0.5f, 0.5f};
-const Color Dimmer = Color::Hex(0x0a1230);
-const Color PanelInk = Color::Hex(0x6b3e1a);
-
-// Authored looks -------------------------------------------------------------
-
-RectTransform* Rect(Transform& parent, const char* name, Vector2 position, Vector2 size, Vector2 anchor = Centre,
-                    Vector2 pivot = Centre) {
-    auto* go = GameObject::Create(name, &parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-RectTransform* Stretched(Transform& parent, const char* name) {
-    auto* go = GameObject::Create(name, &parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    return rt;
-}
-
-Sprite SpriteOf(std::shared_ptr<const Engine::Image> image) { return Sprite::From(std::move(image)); }
-
-UiImage* Picture(Transform& parent, const char* name, std::shared_ptr<const Engine::Image> image, Vector2 position,
-                 Vector2 size, Vector2 anchor = Centre) {
-    auto* img = Rect(parent, name, position, size, anchor)->gameObject().AddComponent<UiImage>();
-    img->sprite = SpriteOf(std::move(image));
-    img->raycastTarget = false;
-    return img;
-}
-
-UiImage* Dim(Transform& parent, const char* name, float alpha) {
-    auto* img = Stretched(parent, name)->gameObject().AddComponent<UiImage>();
-    img->color = Color(Dimmer.r, Dimmer.g, Dimmer.b, alpha);
-    return img;
-}
-
-UiText* Label(Transform& parent, const char* name, const std::string& text, int fontSize, Vector2 position,
-              Vector2 size, Color colour = Color::White(), Color outline = Color(0, 0, 0, 0), float outlineWidth = 0) {
-    auto* t = Rect(parent, name, position, size)->gameObject().AddComponent<UiText>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->color = colour;
-    t->outlineColor = outline;
-    t->outlineWidth = outlineWidth;
-    t->raycastTarget = false;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = fontSize / 2;
-    t->resizeTextMaxSize = fontSize;
-    return t;
-}
-
-// A white, outlined title on a ribbon; the text sits on the ribbon's band.
-UiText* RibbonTitle(Transform& parent, const std::string& text, bool green, Vector2 position, float width) {
-    const float scale = width / 980.0f;
-    UiImage* ribbon = Picture(parent, "Ribbon", HudArt::Ribbon(green), position, {width, 230 * scale});
-    const Color edge = green ? Color::Hex(0x1d6b24) : Color::Hex(0x7d1620);
-    return Label(ribbon->transform(), "Title", text, static_cast<int>(84 * scale), {0, 18 * scale},
-                 {700 * scale, 130 * scale}, Color::White(), edge, 5 * scale);
-}
-
-enum class Tone { Green, Blue, Red };
-
-std::shared_ptr<const Engine::Image> ButtonArt(Tone tone) {
-    switch (tone) {
-        case Tone::Green: return GameArt::Get("button_green");
-        case Tone::Blue: return GameArt::Get("button_blue");
-        case Tone::Red: return GameArt::Get("button_red");
-    }
-    return GameArt::Get("button_green");
-}
-
-Color ButtonInk(Tone tone) {
-    switch (tone) {
-        case Tone::Green: return Color::Hex(0x1f6b1f);
-        case Tone::Blue: return Color::Hex(0x154a8a);
-        case Tone::Red: return Color::Hex(0x861a1e);
-    }
-    return Color::Black();
-}
-
-// A pill button stretched sideways by nine slices, its label on the face
-// (which sits a little above the art's centre, over its darker base).
-ButtonEx* PillButton(Transform& parent, const char* name, const std::string& label, Tone tone, Vector2 position,
-                     float width, int fontSize = 58) {
-    RectTransform* rt = Rect(parent, name, position, {width, 144});
-    auto* img = rt->gameObject().AddComponent<UiImage>();
-    img->sprite = SpriteOf(ButtonArt(tone));
-    img->sprite.border = {72, 0, 72, 0};
-    img->type = UiImage::Type::Sliced;
-    auto* button = rt->gameObject().AddComponent<ButtonEx>();
-    Label(rt->transform(), "Label", label, fontSize, {0, 10}, {width - 80, 100}, Color::White(), ButtonInk(tone), 4);
-    return button;
-}
-
-ButtonEx* IconButton(Transform& parent, const char* name, std::shared_ptr<const Engine::Image> image,
-                     Vector2 position, Vector2 size, Vector2 anchor = Centre) {
-    RectTransform* rt = Rect(parent, name, position, size, anchor);
-    auto* img = rt->gameObject().AddComponent<UiImage>();
-    img->sprite = SpriteOf(std::move(image));
-    return rt->gameObject().AddComponent<ButtonEx>();
-}
-
-UiImage* PanelBody(Transform& parent, Vector2 position, Vector2 size) {
-    auto* img = Rect(parent, "Panel", position, size)->gameObject().AddComponent<UiImage>();
-    img->sprite = SpriteOf(GameArt::Get("panel"));
-    const float c = InterfaceArt::PanelCorner;
-    img->sprite.border = {c, c, c, c};
-    img->type = UiImage::Type::Sliced;
-    return img;
-}
-
-Engine::UI::Canvas* RootCanvas(Transform* parent, const char* name, int sortingOrder) {
-    auto* go = GameObject::Create(name, parent);
-    go->AddComponent<RectTransform>();
-    auto* scaler = go->AddComponent<Engine::UI::CanvasScaler>();
-    scaler->referenceResolution = {1080, 1920};
-    go->AddComponent<PortraitCanvasFit>();
-    auto* canvas = go->AddComponent<Engine::UI::Canvas>();
-    canvas->sortingOrder = sortingOrder;
-    return canvas;
-}
-
-Engine::UI::Canvas* NestedCanvas(Transform& parent, const char* name, int sortingOrder) {
-    RectTransform* rt = Stretched(parent, name);
-    auto* canvas = rt->gameObject().AddComponent<Engine::UI::Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingOrder = sortingOrder;
-    return canvas;
-}
 
 // Screens --------------------------------------------------------------------
 
@@ -228,6 +94,7 @@ RetryUIController* BuildRetryPopup(Transform& root) {
     message->resizeTextForBestFit = false;
     ButtonEx* cancel = PillButton(p, "ButtonCancel", "CANCEL", Tone::Blue, {-190, -250}, 340);
     ButtonEx* retry = PillButton(p, "ButtonRetry", "RESTART", Tone::Green, {190, -250}, 340);
+    OneFontSize({cancel, retry});
 
     auto* c = screen->gameObject().AddComponent<RetryUIController>();
     c->imageOverlay = overlay;

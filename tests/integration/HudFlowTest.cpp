@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/ui/ButtonEx.h"
+#include "ui/DialogUIController.h"
 #include "ui/InGameUIController.h"
 #include "util/InputUtils.h"
 #include "ui/PanelWinUIController.h"
@@ -105,6 +106,18 @@ TEST_F(HudFlowTest, ReviveWithoutAnAdSaysSoAndWithARewardPlaysOn) {
     EXPECT_TRUE(revive->IsShowing());
     EXPECT_TRUE(revive->buttonRevive->interactable);
     EXPECT_TRUE(Game().IsTriggerLose());
+
+    // The message is the game's own popup, over the revive panel until its button is pressed.
+    auto* dialog = Mintfall::UI::DialogUIController::Instance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsShowing());
+    EXPECT_EQ(dialog->messageText->text, "No ads available, please try again later.");
+    EXPECT_EQ(dialog->buttonText->text, "Ok");
+    EXPECT_TRUE(Mintfall::InputUtils::IsCustomPointerOverLayer(CentreOf(*revive->buttonRevive), Mintfall::Layers::UI));
+    ASSERT_GT(StepUntil([&] { return dialog->button->interactable; }, 60), 0);
+    Tap(*dialog->button);
+    EXPECT_FALSE(dialog->IsShowing());
+    ASSERT_GT(StepUntil([&] { return !dialog->rectPopup->gameObject().activeSelf(); }, 60), 0);
 
     GrantingAds ads;
     Oriel::RewardedAdProvider::SetCurrent(&ads);

@@ -112,4 +112,28 @@ TEST(NativeDialogTest, HeadlessDialogIsOneLogLine) {
     EXPECT_EQ(Platform::NativeDialog::History()[0].button, "Ok");
 }
 
+TEST(NativeDialogTest, APresenterTakesTheMessageUnlessItDeclinesAndTheSystemBoxBypassesIt) {
+    using Platform::NativeDialog;
+    NativeDialog::Reset();
+    std::vector<std::string> presented;
+    bool accept = true;
+    NativeDialog::SetPresenter([&](const NativeDialog::Shown& m) {
+        if (accept) presented.push_back(m.message);
+        return accept;
+    });
+    Engine::LogCapture log;
+    NativeDialog::Show("Oops", "drawn by the game", "Ok");
+    accept = false;
+    NativeDialog::Show("Oops", "declined, so the system's", "Ok");
+    accept = true;
+    NativeDialog::ShowSystem("Error", "never the game's", "Quit");
+    EXPECT_EQ(presented, (std::vector<std::string>{"drawn by the game"}));
+    // Every message is recorded and logged once, whoever showed it.
+    ASSERT_EQ(NativeDialog::History().size(), 3u);
+    EXPECT_EQ(log.Texts().size(), 3u);
+    NativeDialog::Reset();
+    NativeDialog::Show("Oops", "after a reset", "Ok");
+    EXPECT_EQ(presented.size(), 1u) << "a reset drops the presenter";
+}
+
 }  // namespace

@@ -15,9 +15,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "scenes/DialogSetup.h"
 #include "scenes/HudScene.h"
 #include "scenes/art/GameArt.h"
 #include "ui/CheatPopupUIController.h"
+#include "ui/DialogUIController.h"
 #include "ui/InGameUIController.h"
 #include "ui/PanelLoseUIController.h"
 #include "ui/PanelWinUIController.h"
@@ -117,6 +119,9 @@ int main(int argc, char** argv) {
         {"lose", [](Hud& h) { h.panelLose->Show(); }, 0.6f},
         {"revive", [](Hud& h) { h.panelLose->Show(); }, 2.0f},
         {"debug", [](Hud& h) { h.cheatPopup->Show(); }, 0.5f},
+        {"dialog",
+         [](Hud&) { Mintfall::UI::DialogUIController::Instance()->Show("Oops", "No ads available, please try again later.", "Ok"); },
+         0.5f},
     };
     int result = 0;
     for (const Shot& shot : shots) {
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
         auto& renderer = rt.AddSystem<Renderer>(*display);
         BuildBackdrop();
         Hud hud = HudScene::BuildHud(nullptr);
+        Mintfall::DialogSetup::Build(rt.scenes().ApplicationScene());
         hud.inGameUI->InitLevelText(12);
         hud.inGameUI->Initialize();
         rt.RunFrames(2);
