@@ -288,10 +288,10 @@ Engine::Task GameController::RepairColors() {
     for (int value = 0; value < PlayableColorCount; ++value) {
         const auto c = static_cast<ColorType>(value);
         const int k = Coin::GetCount(c);
-        const int r = k % 8;
+        const int r = k % StackController::MatchCount;
         if (r == 0) continue;
         Engine::Log::Warningf("{}: ODD NUMBER: {}", ColorTypeName(c), r);
-        const int need = 8 - r;
+        const int need = StackController::MatchCount - r;
         Engine::Log::Warningf("REMAINING: {}", need);
 
         int single = -1;
@@ -547,7 +547,7 @@ Engine::Task GameController::ReviveTask() {
     StackController* stack = StackController::Instance();
     if (!stack) co_return;
     std::vector<Coin*> taken;
-    for (int i = 0; i < stack->StackCount() - 9; ++i) taken.push_back(stack->Stack()[static_cast<size_t>(i)]);
+    for (int i = 0; i < stack->StackCount() - ReviveKeptCoins; ++i) taken.push_back(stack->Stack()[static_cast<size_t>(i)]);
     std::vector<Coin*> respawn;
     for (Coin* c : taken)
         if (c->Color() != ColorType::Fake) respawn.push_back(c);

@@ -49,6 +49,8 @@ public:
     /// ...for this long, or at the latest this long after the last drop (game time).
     static constexpr float MinRestSeconds = 0.25f;
     static constexpr float MaxSettleSeconds = 8;
+    /// A revive clears the main tray but for its last this many coins.
+    static constexpr int ReviveKeptCoins = 9;
 
     // Authored ------------------------------------------------------------
     /// The pile templates by name ("group_3"); the scene fills it.

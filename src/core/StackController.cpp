@@ -85,8 +85,8 @@ void StackController::HandleCoinDataIntoArray() {
 
 void StackController::InitMatchBase() {
     currentMatchTray = matchBaseMesh;
-    SetLocalX(matchBaseMesh, 0);
-    SetLocalX(matchBaseMeshNext, 5);
+    SetLocalX(matchBaseMesh.get(), TrayFrontX);
+    SetLocalX(matchBaseMeshNext.get(), TrayNextStartX);
     SetTrayParticles(true, false);
     SetTrayParticles(false, false);
     RandomizeMatchBaseMaterial();
@@ -111,7 +111,7 @@ void StackController::GiveTrayColor(bool trayA) {
     // An empty queue with eights still counted would be a level fault; the
     // tray is hidden then too rather than painted with no colour.
     if (!gc || matchTrayColor.empty() || gc->ColorsReachedEightQueue.empty()) {
-        if (auto* t = currentMatchTray) t->gameObject().SetActive(false);
+        if (auto* t = currentMatchTray.get()) t->gameObject().SetActive(false);
         return;
     }
     const ColorType c = GetNextMatchBaseColor();
@@ -145,7 +145,7 @@ void StackController::AddCoin(Coin* coin, bool) {
     if (coin->Color() == currentTrayColor && static_cast<int>(targetStack.size()) < targetStackMaxCount && !IsMatching) {
         targetStack.push_back(coin);
         coin->SetIsToBeCollected(true);
-        coin->transform().SetParent(currentMatchTray ? currentMatchTray : &transform(), true);
+        coin->transform().SetParent(currentMatchTray ? currentMatchTray.get() : &transform(), true);
         return;
     }
     int k = -1;
@@ -329,24 +329,24 @@ void StackController::CheckMatch() {
         Coin* coin = *it;
         if (coin->Color() == ColorType::Fake) continue;
         if (coin->Color() != previous && previous != ColorType::Any) {
-            if (run.size() > 7) saved.push_back(run);
+            if (static_cast<int>(run.size()) >= MatchCount) saved.push_back(run);
             run.clear();
         }
         run.push_back(coin);
-        if (run.size() > 7) {
+        if (static_cast<int>(run.size()) >= MatchCount) {
             saved.push_back(run);
             run.clear();
         }
         previous = coin->Color();
     }
-    if (run.size() > 7) saved.push_back(run);
+    if (static_cast<int>(run.size()) >= MatchCount) saved.push_back(run);
 
     bool currentMatch = false;
     for (auto& m : saved) {
         const bool all = std::all_of(m.begin(), m.end(), [this](Coin* c) { return c->Color() == currentTrayColor; });
         if (!all) continue;
         for (Coin* c : m) c->SetIsMatching(true);
-        if (m.size() > 7) currentMatch = true;
+        if (static_cast<int>(m.size()) >= MatchCount) currentMatch = true;
     }
 
     if (currentMatch && StackCount() <= stackMaxCount) {
@@ -360,137 +360,136 @@ void StackController::CheckMatch() {
     }
 }
 
+// A match is collected in three steps: its coins are gathered and counted,
+// the match tray carries them off while the other tray slides in with the
+// next colour, and once every match of this check is gone the new tray is
+// refilled from the main tray (which may make the next match).
 Engine::Task StackController::CollectMatches(std::vector<Match> matches) {
-    GameController* gc = GameController::Instance();
-    Engine::Ref<StackController> self(this);
-    std::vector<Engine::Ref<Engine::GameObject>> dummies;
-    expectedLandings_ = 0;
-    landingsDone_ = 0;
-
+    std::vector<Engine::Ref<Engine::GameObject>> holders;
     for (Match& match : matches) {
         co_await Engine::While([this] { return isMatchingHalted; });
         Coin* first = match.coins.empty() ? nullptr : match.coins.front().get();
         if (!first || first->Color() != currentTrayColor) continue;
-
-        IsCollectionDisabled = true;
-        SetTrayParticles(true, true);
-        SetTrayParticles(false, true);
-
-        Engine::Vector3 sum{};
-        int alive = 0;
-        for (auto& c : match.coins)
-            if (c) {
-                sum = sum + c->transform().position();
-                ++alive;
-            }
-        Engine::GameObject* dummy = Engine::GameObject::Create("StackDummy", &transform());
-        if (alive > 0) dummy->transform().SetPosition(sum / static_cast<float>(alive));
-        dummies.emplace_back(dummy);
-        for (auto& c : match.coins)
-            if (c) c->transform().SetParent(&dummy->transform(), true);
-
-        MoveRecorderController* recorder = MoveRecorderController::Instance();
-        for (auto& c : match.coins) {
-            if (!c) continue;
-            const auto index = static_cast<size_t>(c->Color());
-            if (index < matchedColors.size()) ++matchedColors[index];
-            if (recorder) recorder->CheckIfShouldRemoveRecording(c.get());
-        }
-        if (GetFakeCoinsCount() > 0) RemoveFakeCoin();
-        IsCollectionDisabled = false;
-        if (SoundController* sound = SoundController::Instance()) sound->PlayCoinMatchTwo();
-
+        Engine::GameObject& holder = GatherMatch(match);
+        holders.emplace_back(&holder);
         co_await Engine::While([this] { return isMatchingHalted; });
-
-        matchTrayOut_ = false;
-        Engine::Transform* trayA = matchBaseMesh;
-        Engine::Transform* trayB = matchBaseMeshNext;
-        const bool aInFront = currentMatchTray == trayA;
-        Engine::Transform* leaving = aInFront ? trayA : trayB;
-        Engine::Transform* arriving = aInFront ? trayB : trayA;
-        std::vector<Engine::Ref<Coin>> coins = match.coins;
-        Engine::Transform* arrivingRef = arriving;
-        Engine::Transform* leavingRef = leaving;
-        auto destroyCoins = [coins] {
-            for (auto& c : coins)
-                if (c) Engine::Destroy(&c->gameObject());
-        };
-        if (leaving) dummy->transform().SetParent(leaving, true);
-        if (arriving) {
-            Engine::Tweens::LocalMoveX(*arriving, 0, 0.3f).SetEase(Engine::Ease::InBack).OnComplete([self, aInFront, arrivingRef, destroyCoins] {
-                if (!self) return;
-                self->SetTrayParticles(!aInFront, false);
-                if (aInFront) {
-                    self->RandomizeMatchBaseMaterial();
-                    self->currentTrayColor = self->trayColorNext;
-                    self->currentMatchTray = arrivingRef;
-                } else {
-                    self->RandomizeMatchBaseNextMaterial();
-                    self->currentTrayColor = self->trayColorMain;
-                    self->currentMatchTray = arrivingRef;
-                    destroyCoins();
-                    self->matchTrayOut_ = true;
-                }
-            });
-        }
-        if (leaving) {
-            Engine::Tweens::LocalMoveX(*leaving, -11, 0.3f).SetEase(Engine::Ease::InBack).OnComplete([self, aInFront, leavingRef, destroyCoins] {
-                if (!self) return;
-                self->SetTrayParticles(aInFront, false);
-                SetLocalX(leavingRef, 5.2f);
-                if (aInFront) {
-                    destroyCoins();
-                    self->matchTrayOut_ = true;
-                }
-            });
-        }
-        if (!leaving || !arriving) {
-            // Without both trays there is nothing to slide; the match still goes.
-            destroyCoins();
-            matchTrayOut_ = true;
-        }
-        TryDisableAdditionalTray({});
-        co_await Engine::Until([this] { return matchTrayOut_; });
+        co_await SendAwayAndSwapTrays(match, holder);
     }
-
-    for (auto& d : dummies)
-        if (d) Engine::Destroy(d.get());
+    for (auto& h : holders)
+        if (h) Engine::Destroy(h.get());
     co_await Engine::NextFrame();
+    std::vector<Engine::Ref<Coin>> collected;
+    if (!matches.empty()) collected = matches.front().coins;
+    co_await Refill(std::move(collected));
+}
 
-    std::vector<Coin*> refilled;
-    bool ended = false;
-    bool anyEight = false;
-    for (int c = 0; c <= static_cast<int>(ColorType::Fake); ++c)
-        if (Coin::GetCount(static_cast<ColorType>(c)) > 7) anyEight = true;
-    if (!anyEight) {
-        if (gc) gc->TriggerWin();
-        ended = true;
-    } else if (StackCount() >= stackMaxCount && !hasPossibleSameColorAfterMatch()) {
-        if (gc) gc->TriggerLose();
-        ended = true;
+Engine::GameObject& StackController::GatherMatch(const Match& match) {
+    IsCollectionDisabled = true;
+    SetTrayParticles(true, true);
+    SetTrayParticles(false, true);
+
+    // The coins leave together: one holder at their centre carries them.
+    Engine::Vector3 sum{};
+    int alive = 0;
+    for (auto& c : match.coins)
+        if (c) {
+            sum = sum + c->transform().position();
+            ++alive;
+        }
+    Engine::GameObject* holder = Engine::GameObject::Create("StackDummy", &transform());
+    if (alive > 0) holder->transform().SetPosition(sum / static_cast<float>(alive));
+    for (auto& c : match.coins)
+        if (c) c->transform().SetParent(&holder->transform(), true);
+
+    MoveRecorderController* recorder = MoveRecorderController::Instance();
+    for (auto& c : match.coins) {
+        if (!c) continue;
+        const auto index = static_cast<size_t>(c->Color());
+        if (index < matchedColors.size()) ++matchedColors[index];
+        // A matched coin cannot be undone back onto the board.
+        if (recorder) recorder->CheckIfShouldRemoveRecording(c.get());
     }
-    if (!ended) {
+    if (GetFakeCoinsCount() > 0) RemoveFakeCoin();
+    IsCollectionDisabled = false;
+    if (SoundController* sound = SoundController::Instance()) sound->PlayCoinMatchTwo();
+    return *holder;
+}
+
+Engine::Task StackController::SendAwayAndSwapTrays(const Match& match, Engine::GameObject& holder) {
+    const bool aInFront = currentMatchTray == matchBaseMesh;
+    const Engine::Ref<Engine::Transform> leaving = aInFront ? matchBaseMesh : matchBaseMeshNext;
+    const Engine::Ref<Engine::Transform> arriving = aInFront ? matchBaseMeshNext : matchBaseMesh;
+    Engine::Ref<StackController> self(this);
+    auto destroyCoins = [coins = match.coins] {
+        for (auto& c : coins)
+            if (c) Engine::Destroy(&c->gameObject());
+    };
+    if (leaving) holder.transform().SetParent(leaving.get(), true);
+
+    // The colour and the front tray change the moment the slide ends, not when
+    // this task next runs: a tap in between already meets the new tray.
+    Engine::Tween arrive, leave;
+    if (arriving) {
+        arrive = Engine::Tweens::LocalMoveX(*arriving, TrayFrontX, TraySlideSeconds)
+                     .SetEase(Engine::Ease::InBack)
+                     .OnComplete([self, aInFront, arriving, destroyCoins] {
+                         if (!self) return;
+                         self->SetTrayParticles(!aInFront, false);
+                         if (aInFront) {
+                             self->RandomizeMatchBaseMaterial();
+                             self->currentTrayColor = self->trayColorNext;
+                             self->currentMatchTray = arriving;
+                         } else {
+                             self->RandomizeMatchBaseNextMaterial();
+                             self->currentTrayColor = self->trayColorMain;
+                             self->currentMatchTray = arriving;
+                             destroyCoins();
+                         }
+                     });
+    }
+    if (leaving) {
+        leave = Engine::Tweens::LocalMoveX(*leaving, TrayGoneX, TraySlideSeconds)
+                    .SetEase(Engine::Ease::InBack)
+                    .OnComplete([self, aInFront, leaving, destroyCoins] {
+                        if (!self) return;
+                        self->SetTrayParticles(aInFront, false);
+                        // Back behind the front tray, ready to come in next.
+                        SetLocalX(leaving.get(), TrayWaitingX);
+                        if (aInFront) destroyCoins();
+                    });
+    }
+    // Without both trays there is nothing to slide; the match still goes.
+    if (!leaving || !arriving) destroyCoins();
+    TryDisableAdditionalTray({});
+    if (!leaving || !arriving) co_return;
+    co_await Engine::Completion(arrive);
+    co_await Engine::Completion(leave);
+}
+
+Engine::Task StackController::Refill(std::vector<Engine::Ref<Coin>> collected) {
+    std::vector<Coin*> refilled;
+    std::vector<Engine::Ref<Coin>> moving;
+    if (!EndAfterMatch()) {
         for (Coin* c : stack) {
             if (static_cast<int>(refilled.size()) >= MatchCount) break;
             if (c->Color() == currentTrayColor) refilled.push_back(c);
         }
-        if (!matches.empty())
-            for (auto& c : matches.front().coins)
-                if (c) Erase(targetStack, c.get());
+        for (auto& c : collected)
+            if (c) Erase(targetStack, c.get());
         for (Coin* c : refilled) {
             Erase(stack, c);
             targetXDict.erase(c);
             targetStack.push_back(c);
             c->SetIsToBeCollected(false);
-            c->transform().SetParent(currentMatchTray ? currentMatchTray : &transform(), true);
+            c->transform().SetParent(currentMatchTray ? currentMatchTray.get() : &transform(), true);
         }
         const Engine::Vector3 matchAt = matchBase ? matchBase->position() : transform().position();
+        Engine::Ref<StackController> self(this);
         for (int i = 0; i < static_cast<int>(targetStack.size()); ++i) {
             Coin* coin = targetStack[static_cast<size_t>(i)];
-            ++expectedLandings_;
+            moving.emplace_back(coin);
             coin->Jump(0, {TargetSlotX(i), matchAt.y, matchAt.z}, 2, 0.3f, [self] {
                 if (!self) return;
-                ++self->landingsDone_;
                 if (SoundController* sound = SoundController::Instance()) sound->PlayCoinMatchOne();
                 self->checkMatchRequest = true;
             });
@@ -498,8 +497,28 @@ Engine::Task StackController::CollectMatches(std::vector<Match> matches) {
         IsMatching = false;
     }
     nextTrayColor = currentMatchTray == matchBaseMesh ? trayColorNext : trayColorMain;
-    co_await Engine::Until([this] { return landingsDone_ >= expectedLandings_; });
+    // By reference: g++ 12 destroys a lambda's copied captures in a co_await twice.
+    co_await Engine::While([&moving] {
+        return std::any_of(moving.begin(), moving.end(), [](const Engine::Ref<Coin>& c) { return c && c->IsAnimating(); });
+    });
     if (!TryDisableAdditionalTray(refilled)) Rearrange();
+}
+
+bool StackController::EndAfterMatch() {
+    GameController* gc = GameController::Instance();
+    // Fake coins count too: eight of them left standing are not a won level.
+    bool anyEight = false;
+    for (int c = 0; c <= static_cast<int>(ColorType::Fake); ++c)
+        if (Coin::GetCount(static_cast<ColorType>(c)) >= MatchCount) anyEight = true;
+    if (!anyEight) {
+        if (gc) gc->TriggerWin();
+        return true;
+    }
+    if (StackCount() >= stackMaxCount && !hasPossibleSameColorAfterMatch()) {
+        if (gc) gc->TriggerLose();
+        return true;
+    }
+    return false;
 }
 
 // Extra tray ----------------------------------------------------------------
@@ -528,8 +547,6 @@ Engine::Task StackController::EnableAdditionalTrayTask() {
     const float worldWidth = mini ? localWidth * std::fabs(mini->transform().lossyScale().x) : 0;
     offsetX = -0.5f * worldWidth;
 
-    additionalSlideDone_ = false;
-    Engine::Ref<StackController> self(this);
     Engine::Sequence seq = Engine::Tweens::NewSequence();
     if (auto* o = additionalTrayObject.get())
         seq.Insert(0, Engine::Tweens::MoveX(o->transform(), o->transform().position().x + offsetX, 0.2f)
@@ -543,10 +560,7 @@ Engine::Task StackController::EnableAdditionalTrayTask() {
     } else {
         seq.AppendInterval(0.2f);
     }
-    seq.OnComplete([self] {
-        if (self) self->additionalSlideDone_ = true;
-    });
-    co_await Engine::Until([this] { return additionalSlideDone_; });
+    co_await Engine::Completion(seq);
     StartTask(InputResetTask());
 }
 
@@ -577,8 +591,6 @@ Engine::Task StackController::DisableAdditionalTrayTask() {
     co_await Engine::While([this] { return isMatchingHalted; });
     stackMaxCount = BaseStackMaxCount;
 
-    additionalCoinsMoved_ = false;
-    Engine::Ref<StackController> self(this);
     Engine::SpriteRenderer* mini = additionalMiniRenderer.get();
     Engine::Sequence seq = Engine::Tweens::NewSequence();
     if (mini)
@@ -593,10 +605,7 @@ Engine::Task StackController::DisableAdditionalTrayTask() {
                              .SetEase(Engine::Ease::OutCubic));
     else
         seq.AppendInterval(0.2f);
-    seq.OnComplete([self] {
-        if (self) self->additionalCoinsMoved_ = true;
-    });
-    co_await Engine::Until([this] { return additionalCoinsMoved_; });
+    co_await Engine::Completion(seq);
 
     offsetX = 0;
     if (auto* o = additionalTrayObject.get()) o->SetActive(false);
@@ -613,7 +622,10 @@ Engine::Task StackController::DisableAdditionalTrayTask() {
 
 bool StackController::TryDisableAdditionalTray(const std::vector<Coin*>& removedCoins) {
     if (!IsAdditionalStackEnabled) return false;
-    if (StackCount() <= 16 && StackCount() + static_cast<int>(removedCoins.size()) > 17) {
+    // Only a refill that took the tray from beyond the base tray back into it
+    // with a slot to spare: the extra section is not pulled from under a full tray.
+    const int before = StackCount() + static_cast<int>(removedCoins.size());
+    if (StackCount() < BaseStackMaxCount && before > BaseStackMaxCount) {
         DisableAdditionalTray();
         return true;
     }
@@ -653,9 +665,9 @@ void StackController::SetStackToTargetLayer(int layer, bool ignoreEmptyStack) {
 void StackController::SetMatchStackToTargetLayer(int layer, bool force) {
     if (targetStack.empty() && !force) return;
     if (layer == Layers::Default) {
-        for (auto* t : {matchBaseMesh, matchBaseMeshNext})
+        for (auto* t : {matchBaseMesh.get(), matchBaseMeshNext.get()})
             if (t) Utils::SetLayerRecursively(t->gameObject(), layer);
-    } else if (auto* t = currentMatchTray) {
+    } else if (auto* t = currentMatchTray.get()) {
         Utils::SetLayerRecursively(t->gameObject(), layer);
     }
     for (Coin* c : targetStack) Utils::SetLayerRecursively(c->gameObject(), layer);

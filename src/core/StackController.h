@@ -40,15 +40,15 @@ public:
     float startX = -2.393f;
     float targetStartX = -1.045f;
     float offsetOutsideTrayX = 0.27f;
-    Engine::Transform* stackBase = nullptr;
-    Engine::Transform* matchBase = nullptr;
+    Engine::Ref<Engine::Transform> stackBase;
+    Engine::Ref<Engine::Transform> matchBase;
 
     // Authored match trays (A and B) --------------------------------------
-    Engine::Transform* matchBaseMesh = nullptr;
+    Engine::Ref<Engine::Transform> matchBaseMesh;
     Engine::Ref<Engine::SpriteRenderer> matchBaseSpriteRenderer;
     Engine::Ref<Engine::SpriteRenderer> matchBaseSpriteRendererFront;
     Engine::Ref<Engine::GameObject> particleTrayMain;
-    Engine::Transform* matchBaseMeshNext = nullptr;
+    Engine::Ref<Engine::Transform> matchBaseMeshNext;
     Engine::Ref<Engine::SpriteRenderer> matchBaseSpriteRendererNext;
     Engine::Ref<Engine::SpriteRenderer> matchBaseSpriteRendererFrontNext;
     Engine::Ref<Engine::GameObject> particleTrayMainNext;
@@ -97,7 +97,7 @@ public:
     int StackCount() const { return static_cast<int>(stack.size()); }
     int StackMaxCount() const { return stackMaxCount; }
     ColorType CurrentTrayColor() const { return currentTrayColor; }
-    Engine::Transform* CurrentMatchTray() const { return currentMatchTray; }
+    Engine::Transform* CurrentMatchTray() const { return currentMatchTray.get(); }
     /// Main-tray slot i, world x.
     float SlotX(int i) const;
     float TargetSlotX(int i) const { return targetStartX + static_cast<float>(i) * StackSpacing; }
@@ -163,7 +163,22 @@ private:
     struct Match {
         std::vector<Engine::Ref<Coin>> coins;
     };
+    // Where the two match trays stand: in front, off screen after carrying a
+    // match away, and waiting behind (at level start, then after a swap).
+    static constexpr float TrayFrontX = 0;
+    static constexpr float TrayGoneX = -11;
+    static constexpr float TrayNextStartX = 5;
+    static constexpr float TrayWaitingX = 5.2f;
+    static constexpr float TraySlideSeconds = 0.3f;
+
     Engine::Task CollectMatches(std::vector<Match> matches);
+    /// Counts the match's coins and puts them on one holder that leaves with them.
+    Engine::GameObject& GatherMatch(const Match& match);
+    Engine::Task SendAwayAndSwapTrays(const Match& match, Engine::GameObject& holder);
+    /// Pulls the new colour over from the main tray, unless the match ended the level.
+    Engine::Task Refill(std::vector<Engine::Ref<Coin>> collected);
+    /// The win or loss a match can decide; true when it did.
+    bool EndAfterMatch();
     Engine::Task EnableAdditionalTrayTask();
     Engine::Task DisableAdditionalTrayTask();
     Engine::Task InputResetTask();
@@ -176,13 +191,8 @@ private:
     std::vector<Coin*> stack;
     std::vector<Coin*> targetStack;
     std::map<Coin*, float> targetXDict;
-    Engine::Transform* currentMatchTray = nullptr;
-    bool matchTrayOut_ = false;
-    int expectedLandings_ = 0;
-    int landingsDone_ = 0;
-    bool additionalSlideDone_ = false;
+    Engine::Ref<Engine::Transform> currentMatchTray;
     Engine::TaskHandle enableAdditionalTrayTask_;
-    bool additionalCoinsMoved_ = false;
 };
 
 }  // namespace Mintfall

@@ -25,15 +25,24 @@ private:
     std::shared_ptr<LifeToken> life_;
 };
 
+class Transform;
+
+namespace detail {
+inline const std::shared_ptr<LifeToken>& LifeOf(const Object* o) { return o->Life(); }
+/// A transform is no object of its own: it lives exactly as long as its object.
+const std::shared_ptr<LifeToken>& LifeOf(const Transform* t);
+}  // namespace detail
+
 /// A weak handle: reads as empty once its object has been destroyed. Anything
-/// kept across frames is held this way and checked when it is used.
+/// kept across frames is held this way and checked when it is used. Works for
+/// every Object and for a Transform (on its object's life).
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
-        if (p) life_ = static_cast<const Object*>(p)->Life();
+        if (p) life_ = detail::LifeOf(p);
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(o.get()) {}

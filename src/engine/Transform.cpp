@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+const std::shared_ptr<LifeToken>& detail::LifeOf(const Transform* t) { return t->gameObject().Life(); }
+
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }

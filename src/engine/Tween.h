@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Log.h"
+#include "engine/Task.h"
 #include "engine/TweenCore.h"
 
 #include <functional>
@@ -96,5 +97,25 @@ Tween& Tween::From(T value, bool setNow) {
     if (setNow && v->setter && v->target.IsAlive()) v->setter(value);
     return *this;
 }
+
+/// Lets a task wait for a tween or a sequence: `co_await Completion(tween)`.
+/// The task resumes on its first pass after the tween ended, whether it ran to
+/// its end or was killed (its target gone included), so a task never waits on
+/// a tween that cannot finish. Yields true when it ran to its end. An empty
+/// handle or an ended tween does not wait.
+class Completion {
+public:
+    explicit Completion(Tween tween) : tween_(std::move(tween)) {}
+    bool await_ready() const { return Ended(tween_); }
+    void await_suspend(Task::Handle h) {
+        Until wait([tween = tween_] { return Ended(tween); });
+        wait.await_suspend(h);
+    }
+    bool await_resume() const { return tween_.IsComplete(); }
+
+private:
+    static bool Ended(const Tween& t) { return !t.IsActive() || t.IsComplete(); }
+    Tween tween_;
+};
 
 }  // namespace Engine

@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-TweenTarget::TweenTarget(const Transform* t) : id(t), life(t ? t->gameObject().Life() : nullptr) {}
+TweenTarget::TweenTarget(const Transform* t) : id(t), life(t ? detail::LifeOf(t) : nullptr) {}
 
 namespace detail {
 

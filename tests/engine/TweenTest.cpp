@@ -271,3 +271,70 @@ TEST_F(TweenTest, PauseRestartAndCompleteOnAKeptTween) {
 }
 
 }  // namespace
+
+// A task waiting on a tween resumes on the pass after the frame the tween
+// ended in, as a flag set by its completion callback would let it; a tween
+// that ends without completing releases the task too.
+class TweenCompletionTest : public TweenTest {
+protected:
+    struct Waiter {
+        int resumedAt = -1;
+        bool completed = false;
+    };
+    static Task Await(Tween t, Waiter* w) {
+        w->completed = co_await Completion(std::move(t));
+        w->resumedAt = Time::frameCount();
+    }
+};
+
+TEST_F(TweenCompletionTest, ResumesAfterTheEndWhicheverWayItCame) {
+    enum class End { Runs, Killed, TargetDestroyed, Completed, SequenceRuns };
+    for (End end : {End::Runs, End::Killed, End::TargetDestroyed, End::Completed, End::SequenceRuns}) {
+        auto* go = GameObject::Create("target");
+        int endedAt = -1;
+        auto mark = [&endedAt] { endedAt = Time::frameCount(); };
+        Tween t;
+        if (end == End::SequenceRuns) {
+            Sequence s = Tweens::NewSequence();
+            s.Append(Tweens::MoveX(go->transform(), 1, 0.25f)).AppendInterval(0.25f).OnComplete(mark);
+            t = s;
+        } else {
+            t = Tweens::MoveX(go->transform(), 1, 0.5f).OnComplete(mark);
+        }
+        Waiter w;
+        rt.tasks().Start(Await(t, &w));
+        rt.RunFrames(10);
+        EXPECT_EQ(w.resumedAt, -1) << static_cast<int>(end);
+        if (end == End::Killed) t.Kill();
+        if (end == End::Completed) t.Complete();
+        if (end == End::TargetDestroyed) Destroy(go);
+        if (end == End::Killed) endedAt = Time::frameCount();
+        rt.RunFrames(40);
+        if (end == End::TargetDestroyed) {
+            // The tween learns of it when the object is really gone, a frame or two on.
+            EXPECT_GT(w.resumedAt, 0);
+        } else {
+            ASSERT_GE(endedAt, 0) << static_cast<int>(end);
+            // Kill and Complete act between frames: the task sees them on the next pass.
+            EXPECT_EQ(w.resumedAt, endedAt + 1) << static_cast<int>(end);
+        }
+        EXPECT_EQ(w.completed, end == End::Runs || end == End::Completed || end == End::SequenceRuns)
+            << static_cast<int>(end);
+        if (end != End::TargetDestroyed) Destroy(go);
+        rt.Step();
+    }
+}
+
+TEST_F(TweenCompletionTest, EmptyOrEndedTweenDoesNotWait) {
+    Waiter empty;
+    rt.tasks().Start(Await(Tween(), &empty));
+    EXPECT_EQ(empty.resumedAt, Time::frameCount());
+    EXPECT_FALSE(empty.completed);
+
+    Tween kept = FloatTo(1, 0.1f).SetAutoKill(false);
+    rt.RunFrames(10);
+    Waiter ended;
+    rt.tasks().Start(Await(kept, &ended));
+    EXPECT_EQ(ended.resumedAt, Time::frameCount());
+    EXPECT_TRUE(ended.completed);
+}
