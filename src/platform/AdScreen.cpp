@@ -164,7 +164,7 @@ void AdScreen::Build() {
     progressFill = fill;
 
     textCountdown = Label(screen, "Countdown", "", 46, {0, 170}, {960, 80}, Color::White(), true, {0.5f, 0});
-    textCloseHint = Label(screen, "CloseHint", "", 32, {-190, -190}, {560, 60}, Color::Hex(0xc9c3e6), false, {1, 1});
+    textCloseHint = Label(screen, "CloseHint", "", 34, {0, -170}, {900, 60}, Color::Hex(0xc9c3e6), false, {0.5f, 1});
 
     auto* close = Rect(screen, "ButtonClose", {-90, -90}, {120, 120}, {1, 1})->gameObject().AddComponent<UiImage>();
     close->sprite = Engine::Sprite::From(CloseIcon());
@@ -175,7 +175,7 @@ void AdScreen::Build() {
 
     // Banner -------------------------------------------------------------
     Engine::UI::Canvas* bannerCanvas = RootCanvas(root, "AdBanner", BannerSortingOrder);
-    UiImage* strip = Box(bannerCanvas->transform(), "Strip", {0, 80}, {960, 150}, Color::Hex(0xf4f1ff), 20, {0.5f, 0});
+    UiImage* strip = Box(bannerCanvas->transform(), "Strip", {0, 60}, {900, 110}, Color::Hex(0xf4f1ff), 20, {0.5f, 0});
     strip->raycastTarget = true;
     auto* bannerButton = strip->gameObject().AddComponent<Engine::UI::Button>();
     bannerButton->onClick.Add([] {
@@ -186,10 +186,10 @@ void AdScreen::Build() {
     });
     buttonBanner = bannerButton;
     Transform& s = strip->transform();
-    UiImage* stripBadge = Box(s, "AdBadge", {-400, 0}, {110, 64}, Badge, 14);
-    Label(stripBadge->transform(), "Text", "AD", 38, {0, 0}, {110, 64}, Ink);
-    Label(s, "Text", "Sample banner from the local test network", 34, {40, 0}, {700, 70}, Ink, false);
-    auto* dot = Rect(s, "Shape", {400, 0}, {70, 70})->gameObject().AddComponent<UiImage>();
+    UiImage* stripBadge = Box(s, "AdBadge", {-370, 0}, {100, 60}, Badge, 14);
+    Label(stripBadge->transform(), "Text", "AD", 36, {0, 0}, {100, 60}, Ink);
+    Label(s, "Text", "Sample banner ad", 36, {0, 0}, {560, 60}, Ink, false);
+    auto* dot = Rect(s, "Shape", {370, 0}, {64, 64})->gameObject().AddComponent<UiImage>();
     dot->sprite = Engine::Sprite::From(Disc(dots[1]));
     dot->raycastTarget = false;
     bannerDot = &dot->rectTransform();
@@ -212,7 +212,7 @@ void AdScreen::Refresh() {
         if (auto* t = textTitle.get()) t->text = rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT";
         if (auto* t = textCountdown.get()) {
             if (rewarded)
-                t->text = showing->rewardGranted ? "Reward earned - close the ad to go on"
+                t->text = showing->rewardGranted ? "Reward earned!"
                                                  : "Reward in " + Seconds(remaining) + " s";
             else
                 t->text = remaining > 0 ? "Ad ends in " + Seconds(remaining) + " s" : "Ad finished";
@@ -235,7 +235,7 @@ void AdScreen::Refresh() {
     const bool bannerOn = !AdMediation::VisibleBanner().empty();
     if (GameObject* go = banner.get(); go && go->activeSelf() != bannerOn) go->SetActive(bannerOn);
     if (auto* rt = bannerDot.get(); rt && bannerOn)
-        rt->SetAnchoredPosition({400, 20 * std::sin(static_cast<float>(animationTime_ * 4.0))});
+        rt->SetAnchoredPosition({370, 14 * std::sin(static_cast<float>(animationTime_ * 4.0))});
 }
 
 }  // namespace Platform
