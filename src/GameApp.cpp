@@ -172,6 +172,11 @@ bool GameApp::Boot(std::string* error) {
         int64_t level = options_.level > 0 ? options_.level : std::max<int64_t>(1, stored);
         Engine::RecordingHeader header{seed_, level, display_->pixelWidth(), display_->pixelHeight()};
         recorder_ = std::make_unique<Engine::InputRecorder>(options_.record, header, input);
+        if (!recorder_->ok()) {
+            if (error) *error = recorder_->error();
+            recorder_.reset();
+            return false;
+        }
     }
 
     Scenes::Register(*runtime_, options_);
@@ -211,20 +216,31 @@ int GameApp::Run() {
         if (autoplay_ && autoplay_->Stopped() && --linger <= 0) break;
     }
     Shutdown();
-    return 0;
+    return exitStatus_;
 }
 
 void GameApp::Shutdown() {
     if (shutDown_ || !runtime_) return;
     shutDown_ = true;
-    if (recorder_) recorder_->Finish(Engine::Time::frameCount());
+    // An output asked for and not written is a failed run, said in the exit status.
+    auto failed = [this](const std::string& reason) {
+        Engine::Log::Error(reason);
+        exitStatus_ = 1;
+    };
+    if (recorder_ && !recorder_->Finish(Engine::Time::frameCount())) failed(recorder_->error());
     runtime_->SetApplicationFocus(false);
+    std::string error;
     if (!options_.screenshot.empty() && renderer_) {
-        if (renderer_->SaveScreenshot(options_.screenshot)) Engine::Log::Infof("Screenshot written to {}", options_.screenshot);
+        if (renderer_->SaveScreenshot(options_.screenshot, &error))
+            Engine::Log::Infof("Screenshot written to {}", options_.screenshot);
+        else
+            failed(error);
     }
     if (!options_.dumpState.empty()) {
-        if (Engine::Files::WriteTextAtomic(options_.dumpState, DumpState().dump(2) + "\n"))
+        if (Engine::Files::WriteOutput(options_.dumpState, DumpState().dump(2) + "\n", &error))
             Engine::Log::Infof("State written to {}", options_.dumpState);
+        else
+            failed(error);
     }
 }
 

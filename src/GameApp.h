@@ -76,7 +76,8 @@ public:
     /// One frame.
     void Step();
     /// Frames until the player leaves (window closed) or the frame limit is
-    /// reached, then Shutdown. Returns the process exit status.
+    /// reached, then Shutdown. Returns the process exit status: 1 when an
+    /// output asked for could not be written.
     int Run();
     /// The player leaving: focus loss reaches the game (the store saves, as on
     /// a phone when the player switches away), then the screenshot and the
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<Engine::InputReplay> replay_;
     std::unique_ptr<Autoplay> autoplay_;
     bool shutDown_ = false;
+    int exitStatus_ = 0;
 };
 
 }  // namespace Mintfall

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -51,29 +53,113 @@ bool Fail(std::string* error, std::string message) {
 }
 }  // namespace
 
-bool Files::WriteTextAtomic(const std::string& path, const std::string& content, std::string* error) {
-    std::error_code ec;
-    fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return Fail(error, fmt::format("Cannot write {}: {}", tmp, std::strerror(errno)));
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    int writeErrno = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::string reason = std::strerror(writeErrno ? writeErrno : errno);
-        std::remove(tmp.c_str());
-        return Fail(error, fmt::format("Cannot write {}: {}", tmp, reason));
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string reason = std::strerror(errno);
-        std::remove(tmp.c_str());
-        return Fail(error, fmt::format("Cannot replace {}: {}", path, reason));
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+bool WriteAll(int fd, const char* data, size_t size, int& err) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// What is at `path` decides how it is written. stat follows links on purpose:
+// /dev/stdout is a link to whatever the output is.
+enum class Target { New, Regular, Folder, InPlace };
+
+Target TargetOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Target::New;
+    if (S_ISDIR(st.st_mode)) return Target::Folder;
+    if (S_ISREG(st.st_mode)) return Target::Regular;
+    return Target::InPlace;
+}
+
+}  // namespace
+
+std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string* error) {
+    auto fail = [&](std::string message) -> std::unique_ptr<OutputFile> {
+        Fail(error, std::move(message));
+        return nullptr;
+    };
+    if (path.empty()) return fail("Cannot write a file without a name");
+    std::unique_ptr<OutputFile> out(new OutputFile());
+    out->path_ = path;
+    const Target target = TargetOf(path);
+    if (target == Target::Folder) return fail(fmt::format("Cannot write {}: it is a folder", path));
+    if (target == Target::InPlace) {
+        out->fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (out->fd_ < 0) return fail(fmt::format("Cannot write {}: {}", path, Reason(errno)));
+        return out;
+    }
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    // A name of its own for every write: a temporary file or folder left by
+    // a crash (or by anyone) never blocks the next write.
+    std::string tmp = path + ".tmp-XXXXXX";
+    out->fd_ = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (out->fd_ < 0) {
+        const int err = errno;
+        return fail(fmt::format("Cannot write {}: {}", path, ec ? ec.message() : Reason(err)));
+    }
+    out->tmp_ = tmp;
+    // mkostemp makes the file private; the output gets the usual rights.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(out->fd_, 0666 & ~mask);
+    return out;
+}
+
+OutputFile::~OutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && !tmp_.empty()) ::unlink(tmp_.c_str());
+}
+
+bool OutputFile::Write(const std::string& bytes) {
+    if (!failure_.empty() || fd_ < 0) return false;
+    int err = 0;
+    if (WriteAll(fd_, bytes.data(), bytes.size(), err)) return true;
+    failure_ = fmt::format("Cannot write {}: {}", path_, Reason(err));
+    return false;
+}
+
+bool OutputFile::Commit(std::string* error) {
+    if (committed_) return true;
+    if (fd_ < 0) return Fail(error, fmt::format("Cannot write {}: it was not opened", path_));
+    // Devices and pipes have nothing to sync; a regular file must be on the disk before the rename.
+    if (failure_.empty() && !tmp_.empty() && ::fsync(fd_) != 0)
+        failure_ = fmt::format("Cannot write {}: {}", path_, Reason(errno));
+    if (::close(fd_) != 0 && failure_.empty()) failure_ = fmt::format("Cannot write {}: {}", path_, Reason(errno));
+    fd_ = -1;
+    if (!failure_.empty()) return Fail(error, failure_);
+    if (!tmp_.empty() && std::rename(tmp_.c_str(), path_.c_str()) != 0)
+        return Fail(error, fmt::format("Cannot replace {}: {}", path_, Reason(errno)));
+    committed_ = true;
+    return true;
+}
+
+bool Files::WriteTextAtomic(const std::string& path, const std::string& content, std::string* error) {
+    // The game's own files are never written in place, whatever stands at their path.
+    if (TargetOf(path) == Target::InPlace) return Fail(error, fmt::format("Cannot write {}: it is not a file", path));
+    return WriteOutput(path, content, error);
+}
+
+bool Files::WriteOutput(const std::string& path, const std::string& content, std::string* error) {
+    std::string reason;
+    auto out = OutputFile::Open(path, &reason);
+    if (!out) return Fail(error, reason);
+    out->Write(content);
+    if (out->Commit(&reason)) return true;
+    return Fail(error, reason);
 }
 
 bool Files::Copy(const std::string& from, const std::string& to, std::string* error) {

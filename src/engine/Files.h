@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,11 +19,48 @@ public:
     /// crash leaves either the old or the new content, never a torn file.
     /// With `error` given, a failure is described there instead of logged.
     static bool WriteTextAtomic(const std::string& path, const std::string& content, std::string* error = nullptr);
+    /// The one writer of files the game makes for the player (state dumps,
+    /// screenshots, recordings): a regular file or a new path is replaced
+    /// atomically like WriteTextAtomic, missing folders above it are made; a
+    /// device, FIFO or terminal (/dev/stdout) is written in place; a folder
+    /// is refused. `error` as for WriteTextAtomic.
+    static bool WriteOutput(const std::string& path, const std::string& content, std::string* error = nullptr);
     /// Copies atomically like WriteTextAtomic; `error` as there.
     static bool Copy(const std::string& from, const std::string& to, std::string* error = nullptr);
     static bool Remove(const std::string& path);
     static bool CreateDirectories(const std::string& path);
     static std::string Join(const std::string& a, const std::string& b);
+};
+
+/// An output written piece by piece (a recording), with the rules of
+/// Files::WriteOutput: onto a regular file or a new path the pieces go to a
+/// sibling temporary file that Commit renames over the target, so the target
+/// only ever holds a whole output; a device or FIFO is written in place.
+/// Dropped uncommitted, the temporary file is removed.
+class OutputFile {
+public:
+    /// Nothing, with the reason in `error`, when the path is a folder or
+    /// nothing can be created there.
+    static std::unique_ptr<OutputFile> Open(const std::string& path, std::string* error);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    /// Goes straight to the file (no buffer), so a run that then crashes
+    /// leaves what it wrote in the temporary file. False once any write has
+    /// failed; the reason is kept for Commit.
+    bool Write(const std::string& bytes);
+    /// Finishes the output; false with the reason of the first failure.
+    bool Commit(std::string* error);
+    const std::string& path() const { return path_; }
+
+private:
+    OutputFile() = default;
+    std::string path_;
+    std::string tmp_;  // empty when writing in place
+    int fd_ = -1;
+    std::string failure_;
+    bool committed_ = false;
 };
 
 /// A fresh directory under the system's temporary folder, removed with its

@@ -1,5 +1,6 @@
 #include "engine/Image.h"
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -18,25 +19,65 @@ namespace Engine {
 Image::Image(int w, int h, Color32 fill)
     : width(std::max(0, w)), height(std::max(0, h)), pixels(static_cast<size_t>(width) * height, fill) {}
 
-bool Image::SavePng(const std::string& path) const {
+namespace {
+
+// An SDL stream that appends what is written to a string, so a PNG is made
+// in memory and then written by the files facility like every other output.
+SDL_RWops* StringWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        // Only "where am I" is answered: the encoder never goes back.
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+        return (whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0 ? size : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+std::optional<std::string> Image::EncodePng() const {
     if (Empty()) {
-        Log::Errorf("Image: cannot save an empty image to {}", path);
-        return false;
+        Log::Error("Image: cannot encode an empty image");
+        return std::nullopt;
     }
     // SDL only reads through the pointer here, the surface does not own the pixels.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<Color32*>(pixels.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        Log::Errorf("Image: cannot wrap pixels for {}: {}", path, SDL_GetError());
-        return false;
+        Log::Errorf("Image: cannot wrap pixels: {}", SDL_GetError());
+        return std::nullopt;
     }
-    const int rc = IMG_SavePNG(surface, path.c_str());
+    std::string png;
+    SDL_RWops* rw = StringWriter(png);
+    const int rc = rw ? IMG_SavePNG_RW(surface, rw, 1) : -1;
     SDL_FreeSurface(surface);
     if (rc != 0) {
-        Log::Errorf("Image: cannot write {}: {}", path, IMG_GetError());
+        Log::Errorf("Image: cannot encode a PNG: {}", IMG_GetError());
+        return std::nullopt;
+    }
+    return png;
+}
+
+bool Image::SavePng(const std::string& path, std::string* error) const {
+    const auto png = EncodePng();
+    if (!png) {
+        if (error) *error = "Cannot write " + path + ": the image could not be encoded";
         return false;
     }
-    return true;
+    return Files::WriteOutput(path, *png, error);
 }
 
 std::optional<Image> Image::LoadPng(const std::string& path) {

@@ -25,8 +25,11 @@ struct Image {
     Color32& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
     const Color32& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 
-    /// Writes a PNG through SDL_image; false (logged) on failure.
-    bool SavePng(const std::string& path) const;
+    /// The PNG file bytes; nothing (logged) on failure.
+    std::optional<std::string> EncodePng() const;
+    /// Writes a PNG through the files facility's output writer; false on
+    /// failure, described in `error` when given, else logged.
+    bool SavePng(const std::string& path, std::string* error = nullptr) const;
     /// Reads any format SDL_image knows, converted to RGBA8; nothing (logged) on failure.
     static std::optional<Image> LoadPng(const std::string& path);
 };

@@ -20,32 +20,35 @@ bool ParseNumber(std::string_view text, T& out) {
 }  // namespace
 
 InputRecorder::InputRecorder(const std::string& path, const RecordingHeader& header, Engine::InputSystem& input)
-    : out_(path, std::ios::binary | std::ios::trunc) {
-    if (!out_) {
-        Engine::Log::Errorf("Cannot record input to {}", path);
-        return;
-    }
-    out_.imbue(std::locale::classic());
-    out_ << Magic << ' ' << FormatVersion << ' ' << MINTFALL_VERSION << '\n'
+    : out_(Engine::OutputFile::Open(path, &error_)) {
+    if (!out_) return;
+    std::ostringstream head;
+    head.imbue(std::locale::classic());
+    head << Magic << ' ' << FormatVersion << ' ' << MINTFALL_VERSION << '\n'
          << "seed " << header.seed << '\n'
          << "level " << header.level << '\n'
          << "size " << header.width << 'x' << header.height << '\n';
-    out_.flush();
+    Write(head.str());
+    // Every line goes out as it comes: a crash must not lose the input that led to it.
     subscription_ = Engine::Subscribe(input.onEventReceived, [this](const Engine::InputEvent& e) {
-        if (finished_ || !out_) return;
-        out_ << e.ToText() << '\n';
-        out_.flush();  // a crash must not lose the input that led to it
+        if (!finished_) Write(e.ToText() + "\n");
     });
 }
 
 InputRecorder::~InputRecorder() = default;
 
-void InputRecorder::Finish(int lastFrame) {
-    if (finished_ || !out_) return;
+void InputRecorder::Write(const std::string& text) {
+    if (out_ && !out_->Write(text) && error_.empty()) error_ = "the recording could not be written";
+}
+
+bool InputRecorder::Finish(int lastFrame) {
+    if (finished_ || !out_) return out_ != nullptr && error_.empty();
     finished_ = true;
     subscription_.Reset();
-    out_ << "end " << lastFrame << '\n';
-    out_.flush();
+    Write("end " + std::to_string(lastFrame) + "\n");
+    std::string reason;
+    if (!out_->Commit(&reason)) error_ = reason;
+    return error_.empty();
 }
 
 std::optional<InputReplay> InputReplay::Load(const std::string& path, std::string* error) {

@@ -1,9 +1,10 @@
 #pragma once
 #include "engine/Event.h"
+#include "engine/Files.h"
 #include "engine/InputEvent.h"
 
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,14 +33,20 @@ struct RecordingHeader {
 /// The closing line tells a complete recording from one cut short.
 class InputRecorder {
 public:
+    /// Opens the output (see Files::WriteOutput); ok() tells whether it did.
     InputRecorder(const std::string& path, const RecordingHeader& header, Engine::InputSystem& input);
     ~InputRecorder();
-    bool ok() const { return static_cast<bool>(out_); }
-    /// Writes the closing line; later events are not recorded.
-    void Finish(int lastFrame);
+    bool ok() const { return out_ != nullptr; }
+    /// Why the recording cannot be or was not written; empty while all is well.
+    const std::string& error() const { return error_; }
+    /// Writes the closing line and puts the file in place; later events are
+    /// not recorded. False when the recording could not be written whole.
+    bool Finish(int lastFrame);
 
 private:
-    std::ofstream out_;
+    void Write(const std::string& text);
+    std::string error_;  // before out_, which reports into it as it opens
+    std::unique_ptr<Engine::OutputFile> out_;
     Engine::Subscription subscription_;
     bool finished_ = false;
 };

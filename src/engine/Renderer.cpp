@@ -133,10 +133,13 @@ Image Renderer::CaptureFrame() {
     return img;
 }
 
-bool Renderer::SaveScreenshot(const std::string& path) {
+bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
     Image img = CaptureFrame();
-    if (img.Empty()) return false;
-    if (!img.SavePng(path)) return false;
+    if (img.Empty()) {
+        if (error) *error = "Cannot write " + path + ": no frame was drawn";
+        return false;
+    }
+    if (!img.SavePng(path, error)) return false;
     Log::Infof("Renderer: screenshot {} ({}x{})", path, img.width, img.height);
     return true;
 }

@@ -31,7 +31,7 @@ public:
     /// Draws the current state and returns it as an image.
     Image CaptureFrame();
     /// Writes what a player would see now as PNG; false (logged) on failure.
-    bool SaveScreenshot(const std::string& path);
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 
     /// Off, frames are drawn only when captured (CaptureFrame, SaveScreenshot):
     /// what a headless run does, since no one sees its frames.

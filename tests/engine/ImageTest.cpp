@@ -207,7 +207,9 @@ TEST(ImageTest, PngRoundTripIsExact) {
     EXPECT_EQ(back->pixels, img.pixels);
 
     EXPECT_FALSE(Image::LoadPng("/nonexistent/dir/none.png").has_value());
-    EXPECT_FALSE(img.SavePng("/nonexistent/dir/out.png"));
+    std::string error;
+    EXPECT_FALSE(img.SavePng(std::filesystem::temp_directory_path().string(), &error));
+    EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
 }
 
 TEST(ImageTest, NonFiniteCoordinatesDrawNothing) {

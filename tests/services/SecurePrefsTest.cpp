@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -225,22 +227,34 @@ TEST_F(SecurePrefsTest, AFailedWriteLeavesTheBackupAndAFailedCopyKeepsTheSave) {
     ASSERT_EQ(Start(), "");
     SecurePrefs::SetInt("v", 1);
     SecurePrefs::SaveToDisk();
-    const std::string firstSave = ReadBytes(SavePath());
 
-    // A directory where the temporary file goes makes the write fail (even for root).
+    // A temporary file or folder left at the old fixed name by a crash does not block the save.
     Engine::Files::CreateDirectories(SavePath() + ".tmp");
     SecurePrefs::SetInt("v", 2);
     {
         Engine::LogCapture log;
         SecurePrefs::SaveToDisk();
+        EXPECT_TRUE(log.Texts(Engine::LogLevel::Error).empty());
+    }
+    EXPECT_EQ(SecurePrefs::DeserializeToDictionary(ReadBytes(SavePath())).at("v"), "2");
+    const std::string secondSave = ReadBytes(SavePath());
+
+    // A folder where the save goes makes the write fail (even for root).
+    std::filesystem::rename(SavePath(), dir.File("aside.dat"));
+    Engine::Files::CreateDirectories(SavePath());
+    SecurePrefs::SetInt("v", 3);
+    {
+        Engine::LogCapture log;
+        SecurePrefs::SaveToDisk();
         ASSERT_EQ(log.Texts(Engine::LogLevel::Error).size(), 1u);
         EXPECT_THAT(log.Texts(Engine::LogLevel::Error)[0], ::testing::StartsWith("Error while saving data: "));
+        EXPECT_THAT(log.Texts(Engine::LogLevel::Error)[0], ::testing::HasSubstr("it is a folder"));
     }
-    EXPECT_EQ(ReadBytes(SavePath()), firstSave);
-    EXPECT_EQ(ReadBytes(BackupPath()), firstSave);
-    Engine::Files::Remove(SavePath() + ".tmp");
+    EXPECT_EQ(ReadBytes(BackupPath()), secondSave);
+    std::filesystem::remove(SavePath());
 
-    Engine::Files::CreateDirectories(BackupPath() + ".tmp");
+    std::filesystem::remove(BackupPath());
+    Engine::Files::CreateDirectories(BackupPath());
     {
         Engine::LogCapture log;
         SecurePrefs::SaveToDisk();
@@ -248,8 +262,7 @@ TEST_F(SecurePrefsTest, AFailedWriteLeavesTheBackupAndAFailedCopyKeepsTheSave) {
         EXPECT_THAT(log.Texts(Engine::LogLevel::Error)[0],
                     ::testing::StartsWith("Error while copying saving data: "));
     }
-    EXPECT_EQ(SecurePrefs::DeserializeToDictionary(ReadBytes(SavePath())).at("v"), "2");
-    EXPECT_EQ(ReadBytes(BackupPath()), firstSave);
+    EXPECT_EQ(SecurePrefs::DeserializeToDictionary(ReadBytes(SavePath())).at("v"), "3");
 }
 
 // Builds a file from plain save text, enciphering each entry text as the store does.
