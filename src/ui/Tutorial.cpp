@@ -18,12 +18,8 @@ bool Tutorial::IsTutorialCompleted() const { return IsCompleted(Key()); }
 
 bool Tutorial::IsCompleted(const std::string& key) {
     if (!Oriel::SecurePrefs::IsInitialized()) return false;
-    try {
-        return Oriel::SecurePrefs::GetBool(key);
-    } catch (const std::exception& e) {
-        Engine::Log::Warningf("tutorial: completion of \"{}\" unreadable, taken as not completed: {}", key, e.what());
-        return false;
-    }
+    // An unreadable mark counts as not completed, and is repaired at the next save.
+    return Oriel::SecurePrefs::ReadBool(key, false);
 }
 
 void Tutorial::SetAsCompleted() {
