@@ -249,12 +249,17 @@ bool Autoplay::PlayBoard(GameController& gc) {
 }
 
 bool Autoplay::HandleLesson() {
-    for (TutorialGeneral* lesson : Engine::FindObjectsOfType<TutorialGeneral>()) {
+    for (Tutorial* lesson : Engine::FindObjectsOfType<Tutorial>()) {
         // The first-tap lesson is played by taking the one pile it leaves tappable.
         if (!lesson->IsShowing() || dynamic_cast<TutorialGameplay*>(lesson)) continue;
-        // Until the instruction is up a tap does nothing: the player is still reading.
+        if (Engine::Component* button = lesson->PointedButton()) {
+            // Pressed once it can be; the lesson holds the board meanwhile.
+            if (auto* b = dynamic_cast<Oriel::UI::ButtonEx*>(button); !b || b->interactable) TapElement(button);
+            return true;
+        }
+        // Until the message is up a tap does nothing: the player is still reading.
         if (!lesson->IsWaitingForTap()) return true;
-        Engine::GameObject* panel = lesson->goInstruction.get();
+        Engine::GameObject* panel = lesson->ShownInstruction();
         auto* rect = panel ? panel->GetComponent<Engine::UI::RectTransform>() : nullptr;
         const auto at = rect ? ScreenCentreOf(*rect) : std::nullopt;
         Engine::Input::InjectTap(at.value_or(Engine::Vector2{Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f}));

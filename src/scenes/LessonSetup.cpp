@@ -6,17 +6,15 @@
 #include "engine/Layers.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/PanelKit.h"
 #include "scenes/art/GameArt.h"
-#include "scenes/art/InterfaceArt.h"
 #include "services/SecurePrefs.h"
 #include "ui/HighlightOverlayController.h"
 #include "ui/IconHandUI.h"
 #include "ui/OverlayUI.h"
-#include "ui/PortraitCanvasFit.h"
 #include "ui/Tutorial.h"
 #include "ui/TutorialGameplay.h"
 #include "ui/TutorialObstacles.h"
@@ -32,11 +30,9 @@ using Engine::UI::RectTransform;
 
 namespace {
 
-const Color DimmerColour = Color::Hex(0x0a1230);
 // Where the fingertip is in the hand picture (192 × 256, 0..1 from the bottom left).
 constexpr Vector2 HandFingertip{82.0f / 192, 1 - 14.0f / 256};
 constexpr Vector2 HandSize{150, 200};
-const Color PanelInk = Color::Hex(0x6b3e1a);
 const Color TitleInk = Color::Hex(0xb2481b);
 
 // Where an instruction sits: near the top under the level bar, or in the
@@ -83,45 +79,6 @@ const std::vector<Lesson>& Plan() {
     return plan;
 }
 
-UI::Text* PanelText(Transform& parent, const char* name, const std::string& text, int size, Vector2 at,
-                    Vector2 box, Color colour) {
-    auto* go = GameObject::Create(name, &parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetSizeDelta(box);
-    rt->SetAnchoredPosition(at);
-    auto* t = go->AddComponent<UI::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->bold = true;
-    t->color = colour;
-    t->alignment = UI::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = size * 2 / 3;
-    t->resizeTextMaxSize = size;
-    return t;
-}
-
-// A popup-style card with a title and a line or two of instruction.
-GameObject* InstructionPanel(Transform& parent, const Lesson& lesson) {
-    auto* go = GameObject::Create("GoInstruction", &parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    const bool top = lesson.place == Place::Top;
-    rt->SetAnchors({0.5f, top ? 1.0f : 0.5f}, {0.5f, top ? 1.0f : 0.5f});
-    rt->SetPivot({0.5f, top ? 1.0f : 0.5f});
-    rt->SetSizeDelta({940, 360});
-    rt->SetAnchoredPosition({0, top ? -250.0f : 80.0f});
-    auto* card = go->AddComponent<UI::Image>();
-    card->sprite = Sprite::From(GameArt::Get("panel"));
-    const float c = InterfaceArt::PanelCorner;
-    card->sprite.border = {c, c, c, c};
-    card->type = UI::Image::Type::Sliced;
-    card->raycastTarget = false;
-    PanelText(go->transform(), "Title", lesson.title, 64, {0, 105}, {820, 90}, TitleInk);
-    PanelText(go->transform(), "Text", lesson.text, 46, {0, -40}, {820, 190}, PanelInk);
-    return go;
-}
-
 Camera* AddCamera(GameObject& go, uint32_t mask, float depth, float size) {
     auto* cam = go.AddComponent<Camera>();
     cam->cullingMask = mask;
@@ -131,14 +88,18 @@ Camera* AddCamera(GameObject& go, uint32_t mask, float depth, float size) {
     return cam;
 }
 
-UI::Canvas* RootCanvas(const char* name, int sortingOrder) {
-    auto* go = GameObject::Create(name);
-    go->AddComponent<RectTransform>();
-    go->AddComponent<UI::CanvasScaler>()->referenceResolution = {1080, 1920};
-    go->AddComponent<PortraitCanvasFit>();
-    auto* canvas = go->AddComponent<UI::Canvas>();
-    canvas->sortingOrder = sortingOrder;
-    return canvas;
+// A card in the look of the game's popups, with a title and a line or two of
+// instruction. Nothing of it takes taps: they belong to the board.
+GameObject* InstructionPanel(Transform& parent, const Lesson& lesson) {
+    const bool top = lesson.place == Place::Top;
+    const Vector2 anchor{0.5f, top ? 1.0f : 0.5f};
+    RectTransform* rt = PanelKit::Rect(parent, "GoInstruction", {0, top ? -250.0f : 80.0f}, {940, 360}, anchor, anchor);
+    UI::Image* card = PanelKit::PanelBody(rt->transform(), {0, 0}, {940, 360});
+    card->raycastTarget = false;
+    PanelKit::Label(rt->transform(), "Title", lesson.title, 64, {0, 105}, {820, 90}, TitleInk)->resizeTextMinSize = 42;
+    PanelKit::Label(rt->transform(), "Text", lesson.text, 46, {0, -40}, {820, 190}, PanelKit::PanelInk)
+        ->resizeTextMinSize = 30;
+    return &rt->gameObject();
 }
 
 }  // namespace
@@ -154,25 +115,19 @@ LessonSetup::Lessons LessonSetup::Build(Camera& boardCamera, HighlightOverlayCon
                                     LayerMask::Bit(Layers::Highlight), HighlightCameraDepth,
                                     boardCamera.orthographicSize);
 
-    UI::Canvas* dimmerCanvas = RootCanvas("Lesson Dimmer", 0);
+    UI::Canvas* dimmerCanvas = PanelKit::RootCanvas(nullptr, "Lesson Dimmer", 0);
     dimmerCanvas->renderMode = UI::RenderMode::ScreenSpaceCamera;
     dimmerCanvas->worldCamera = out.dimmerCamera;
-    auto* dimmerGo = GameObject::Create("ImageOverlay", &dimmerCanvas->transform());
-    auto* rt = dimmerGo->AddComponent<RectTransform>();
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    auto* image = dimmerGo->AddComponent<UI::Image>();
-    image->color = Color(DimmerColour.r, DimmerColour.g, DimmerColour.b, DimmerOpacity);
+    UI::Image* image = PanelKit::Dim(dimmerCanvas->transform(), "ImageOverlay", DimmerOpacity);
+    // Taps go through to the board: a lesson is put away by a tap there.
     image->raycastTarget = false;
+    GameObject* dimmerGo = &image->gameObject();
     out.dimmer = dimmerGo->AddComponent<OverlayUI>();
     out.dimmer->imageOverlay = image;
 
-    out.canvas = RootCanvas("Lessons", LessonSortingOrder);
+    out.canvas = PanelKit::RootCanvas(nullptr, "Lessons", LessonSortingOrder);
     // The panels go under the hand, which points over them.
-    auto* panels = GameObject::Create("Tutorials", &out.canvas->transform());
-    auto* panelsRect = panels->AddComponent<RectTransform>();
-    panelsRect->SetAnchors({0, 0}, {1, 1});
-    panelsRect->SetSizeDelta({0, 0});
+    Transform& panels = PanelKit::Stretched(out.canvas->transform(), "Tutorials")->transform();
     auto* handGo = GameObject::Create("IconHand", &out.canvas->transform());
     auto* handRect = handGo->AddComponent<RectTransform>();
     handRect->SetAnchors({0, 0}, {0, 0});
@@ -186,10 +141,7 @@ LessonSetup::Lessons LessonSetup::Build(Camera& boardCamera, HighlightOverlayCon
     out.hand->canvas = out.canvas;
 
     for (const Lesson& lesson : Plan()) {
-        auto* go = GameObject::Create(lesson.key, &panels->transform());
-        auto* rect = go->AddComponent<RectTransform>();
-        rect->SetAnchors({0, 0}, {1, 1});
-        rect->SetSizeDelta({0, 0});
+        GameObject* go = &PanelKit::Stretched(panels, lesson.key)->gameObject();
         TutorialGeneral* tutorial = lesson.make(*go);
         tutorial->id = lesson.key;
         tutorial->levelNumberToRun = lesson.level;

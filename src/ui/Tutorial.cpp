@@ -36,7 +36,11 @@ bool Tutorial::IsTutorialLevel() const {
 void Tutorial::Start() { StartTask(WaitForSecurePrefs()); }
 
 Engine::Task Tutorial::WaitForSecurePrefs() {
-    while (!Oriel::SecurePrefs::IsInitialized()) co_await Engine::NextFrame();
+    // At least one frame: the scene's other components have all started by
+    // then, so the boosters the level start creates can be found.
+    do {
+        co_await Engine::NextFrame();
+    } while (!Oriel::SecurePrefs::IsInitialized());
     OnSecurePrefsInitialized();
 }
 

@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace Mintfall {
 
 /// One lesson placed in the puzzle scene. Its `id` is the key under which the
@@ -25,6 +29,12 @@ public:
     virtual bool IsTutorialLevel() const;
     /// The lesson is on screen (or waiting on screen for the player).
     bool IsShowing() const { return isShowing; }
+    /// A message is up that the next tap on the board puts away.
+    virtual bool IsWaitingForTap() const { return false; }
+    /// The message the player reads now, if any.
+    virtual Engine::GameObject* ShownInstruction() const { return nullptr; }
+    /// The button the lesson points the hand at now, if any.
+    virtual Engine::Component* PointedButton() const { return nullptr; }
 
     void Start() override;
 

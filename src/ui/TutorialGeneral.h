@@ -28,7 +28,8 @@ public:
 
     bool IsTutorialLevel() const override;
     /// The instruction is up and the next tap on the board dismisses it.
-    bool IsWaitingForTap() const { return isWaitingForTap; }
+    bool IsWaitingForTap() const override { return isWaitingForTap; }
+    Engine::GameObject* ShownInstruction() const override { return isShowing ? goInstruction.get() : nullptr; }
 
     void Awake() override;
 
