@@ -5,17 +5,20 @@
 #include "engine/Files.h"
 #include "engine/KeyValueStore.h"
 #include "platform/AdMediation.h"
+#include "platform/Analytics.h"
 #include "platform/Attribution.h"
 #include "platform/CrashAnalytics.h"
-#include "platform/Analytics.h"
+#include "platform/LocalNotifications.h"
 #include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
 #include "GameApp.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/Level.h"
+#include "services/LocalNotification.h"
 #include "services/RewardedAdProvider.h"
 #include "services/SecurePrefs.h"
+#include "services/Vibration.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -43,6 +46,9 @@ void AutoplayRun::ResetProcess() {
     Oriel::SecurePrefs::Reset();
     Oriel::Level::ResetState();
     Oriel::AudioManager::Reset();
+    Oriel::LocalNotification::Reset();
+    Platform::LocalNotifications::Reset();
+    Oriel::Vibration::Reset();
     UserData::Reset();
     Engine::KeyValueStore::Reload();
     // The store's start-up installs its number locale for the whole process.

@@ -4,17 +4,20 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
 #include "platform/AdMediation.h"
+#include "platform/Analytics.h"
 #include "platform/Attribution.h"
 #include "platform/CrashAnalytics.h"
-#include "platform/Analytics.h"
+#include "platform/LocalNotifications.h"
 #include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
 #include "GameApp.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/Level.h"
+#include "services/LocalNotification.h"
 #include "services/RewardedAdProvider.h"
 #include "services/SecurePrefs.h"
+#include "services/Vibration.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +103,9 @@ protected:
         Oriel::SecurePrefs::Reset();
         Oriel::Level::ResetState();
         Oriel::AudioManager::Reset();
+        Oriel::LocalNotification::Reset();
+        Platform::LocalNotifications::Reset();
+        Oriel::Vibration::Reset();
         Mintfall::UserData::Reset();
     }
 
