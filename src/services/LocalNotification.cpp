@@ -135,6 +135,25 @@ void LocalNotification::ApplySettings(const Platform::SettingsRecord& record) {
 const LocalNotificationSettings& LocalNotification::Settings() { return State().settings; }
 void LocalNotification::SetSettings(const LocalNotificationSettings& settings) { State().settings = settings; }
 
+LocalNotification::ReminderPermission LocalNotification::Permission() {
+    switch (Platform::LocalNotifications::Permission()) {
+        case Platform::PermissionChoice::Allowed: return ReminderPermission::Allowed;
+        case Platform::PermissionChoice::Denied: return ReminderPermission::Denied;
+        case Platform::PermissionChoice::NotAsked: break;
+    }
+    return ReminderPermission::NotAsked;
+}
+
+void LocalNotification::SetPermission(ReminderPermission permission) {
+    Platform::LocalNotifications::SetPermission(permission == ReminderPermission::Allowed  ? Platform::PermissionChoice::Allowed
+                                                : permission == ReminderPermission::Denied ? Platform::PermissionChoice::Denied
+                                                                                           : Platform::PermissionChoice::NotAsked);
+}
+
+void LocalNotification::AskPermission() { Platform::LocalNotifications::RequestPermission(); }
+
+bool LocalNotification::IsPermissionQuestionPending() { return Platform::LocalNotifications::IsPermissionQuestionPending(); }
+
 void LocalNotification::SetClock(Clock clock) { State().clock = std::move(clock); }
 
 std::chrono::system_clock::time_point LocalNotification::Now() {

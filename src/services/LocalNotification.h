@@ -50,6 +50,18 @@ public:
     static std::string GetRandomNotification();
     static void VerboseLog(const std::string& message);
 
+    /// The player's answer to "may the game send reminders?", for the
+    /// settings panel. Nothing reaches the desktop's scheduler before Allowed.
+    enum class ReminderPermission { NotAsked, Allowed, Denied };
+    static ReminderPermission Permission();
+    /// Allowing hands the series already kept to the desktop's scheduler;
+    /// denying (or NotAsked) withdraws what it was handed.
+    static void SetPermission(ReminderPermission permission);
+    /// Starts asking (the panel then shows the question); nothing when already answered.
+    static void AskPermission();
+    /// A question is waiting for the player's answer.
+    static bool IsPermissionQuestionPending();
+
     /// When the current series started (local time of the last leave).
     std::chrono::system_clock::time_point LaunchTime() const { return launchTime; }
     bool IsLocalNotificationRegistered() const { return isLocalNotificationRegistered; }

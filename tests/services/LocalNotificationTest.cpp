@@ -191,7 +191,8 @@ TEST_F(LocalNotificationTest, TheChannelIsRegisteredOnceAcrossLaunchesAndThePerm
         EXPECT_TRUE(LocalNotifications::IsPermissionQuestionPending());
         rt.RunFrames(3);
         EXPECT_TRUE(log.Texts(LogLevel::Info).size() == 1u) << "the request waits for the player";
-        LocalNotifications::SetPermission(PermissionChoice::Allowed);
+        EXPECT_TRUE(LocalNotification::IsPermissionQuestionPending());
+        LocalNotification::SetPermission(LocalNotification::ReminderPermission::Allowed);
         rt.RunFrames(1);
         EXPECT_TRUE(log.Contains(LogLevel::Info, "[LocalNotification] Allowed"));
     }
@@ -204,6 +205,22 @@ TEST_F(LocalNotificationTest, TheChannelIsRegisteredOnceAcrossLaunchesAndThePerm
     auto second = Start(Enabled());
     EXPECT_FALSE(second->IsLocalNotificationRegistered());
     EXPECT_FALSE(LocalNotifications::IsPermissionQuestionPending());
+}
+
+TEST_F(LocalNotificationTest, OnceThePlayerAllowsRemindersEveryLeaveHandsTheSeriesToTheDesktop) {
+    auto module = Start(Enabled());
+    Leave();
+    EXPECT_TRUE(scheduler.record().scheduled.empty()) << "not asked yet";
+    LocalNotification::SetPermission(LocalNotification::ReminderPermission::Allowed);
+    EXPECT_EQ(scheduler.record().scheduled.size(), 7u) << "the series kept so far goes at once";
+    now += 3h;
+    Leave();
+    ASSERT_EQ(scheduler.record().scheduled.size(), 7u) << "replaced, not added to";
+    EXPECT_EQ(scheduler.record().scheduled[0].fireTime, now + 24h);
+    EXPECT_EQ(scheduler.record().scheduled[0].title, "Mintfall");
+    LocalNotification::SetPermission(LocalNotification::ReminderPermission::Denied);
+    EXPECT_TRUE(scheduler.record().scheduled.empty());
+    EXPECT_EQ(LocalNotification::Permission(), LocalNotification::ReminderPermission::Denied);
 }
 
 TEST_F(LocalNotificationTest, WithTheDefaultsNothingIsRegisteredOrAsked) {
