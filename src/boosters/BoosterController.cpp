@@ -1,6 +1,7 @@
 #include "boosters/BoosterController.h"
 
 #include "boosters/Booster.h"
+#include "boosters/BoosterShuffle.h"
 #include "boosters/BoosterTempTray.h"
 #include "boosters/BoosterUI.h"
 #include "boosters/BoosterUIController.h"
@@ -22,7 +23,7 @@ Booster* ComponentFor(Engine::GameObject& host, BoosterType type) {
     switch (type) {
         case BoosterType::Undo: return host.GetComponent<BoosterUndo>();
         case BoosterType::TempTray: return host.GetComponent<BoosterTempTray>();
-        case BoosterType::Shuffle:
+        case BoosterType::Shuffle: return host.GetComponent<BoosterShuffle>();
         case BoosterType::MagicWand: break;
     }
     return nullptr;

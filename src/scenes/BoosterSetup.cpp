@@ -3,6 +3,7 @@
 #include "app/UserData.h"
 #include "boosters/Booster.h"
 #include "boosters/BoosterController.h"
+#include "boosters/BoosterShuffle.h"
 #include "boosters/BoosterTempTray.h"
 #include "boosters/BoosterUI.h"
 #include "boosters/BoosterUIController.h"
@@ -220,6 +221,7 @@ void BoosterSetup::Build(GameObject& controllers, Transform* parent) {
     Engine::Runtime::ConstructionScope scope(Engine::Runtime::Instance());
     controllers.AddComponent<BoosterTempTray>();
     controllers.AddComponent<BoosterUndo>();
+    controllers.AddComponent<BoosterShuffle>();
     auto* registry = controllers.AddComponent<BoosterController>();
     registry->boostersConfig = Configs();
     registry->curveObject = controllers.AddComponent<CurveObject>();
@@ -257,8 +259,9 @@ void BoosterSetup::Build(GameObject& controllers, Transform* parent) {
     c->imageInputBlocker = blockerImage;
     c->overlayUI = overlay;
     c->buttonTemplate = Engine::Prefab{"BoosterButton", BuildButton};
-    BuildPreviewPanel(root, *c);
-    BuildConfirmButton(root, *c);
+    // Above the dimmer: the shuffle dims the board while its preview is up.
+    BuildPreviewPanel(overlayCanvas->transform(), *c);
+    BuildConfirmButton(overlayCanvas->transform(), *c);
     BuildDurationPanel(root, *c);
     Utils::SetLayerRecursively(bar->gameObject(), Layers::BoosterUI);
     Utils::SetLayerRecursively(overlayCanvas->gameObject(), Layers::BoosterUI);

@@ -1,6 +1,7 @@
 #include "scenes/PuzzleScene.h"
 
 #include "boosters/MoveRecorderController.h"
+#include "boosters/ShuffleController.h"
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/Group.h"
@@ -215,7 +216,9 @@ void PuzzleScene::Build(Engine::Scene&) {
     LessonSetup::Build(*cameras.mainCamera, *highlight);
 
     // The point the shuffle throws the heap towards, below the tray.
-    GameObject::Create("ShufflePit")->transform().SetPosition({0, -9, 0});
+    GameObject* pit = GameObject::Create("ShufflePit");
+    pit->transform().SetPosition({0, -9, 0});
+    controllers->AddComponent<ShuffleController>()->shufflePitPoint = pit;
 
     auto* board = GameObject::Create("Board");
     auto* game = board->AddComponent<GameController>();

@@ -1,0 +1,165 @@
+// Boosters used the way a player uses them: taps on the bar's buttons and on
+// the shuffle's confirm button, in the real puzzle scene.
+#include "GameHarness.h"
+#include "TapTargets.h"
+
+#include "boosters/Booster.h"
+#include "boosters/BoosterController.h"
+#include "boosters/BoosterShuffle.h"
+#include "boosters/BoosterUI.h"
+#include "boosters/BoosterUIController.h"
+#include "boosters/MoveRecorderController.h"
+#include "boosters/ShuffleController.h"
+#include "core/Coin.h"
+#include "core/GameController.h"
+#include "core/Group.h"
+#include "core/StackCamera.h"
+#include "core/StackController.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/ui/ButtonEx.h"
+#include "ui/InGameUIController.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using Mintfall::BoosterController;
+using Mintfall::BoosterType;
+using Mintfall::GameController;
+using Mintfall::Group;
+using Mintfall::StackController;
+using Mintfall::UserData;
+
+class BoosterPlayTest : public TestSupport::GameHarness {
+protected:
+    void Play(int64_t level, int stock) {
+        auto o = Options();
+        o.level = level;
+        Boot(o);
+        ASSERT_GT(StepUntil([] {
+                      auto* g = GameController::Instance();
+                      return g && g->IsGameStarted() &&
+                             !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
+                                 {Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
+                  }, 3000), 0);
+        // Stocks are loaded as the application starts; a gift comes after.
+        for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo, BoosterType::Shuffle})
+            UserData::AddBooster(t, stock);
+        Settle();
+    }
+    void Settle() {
+        StepUntil([] {
+            auto* tray = StackController::Instance();
+            auto* gc = GameController::Instance();
+            return !tray->HasMoveInProgress() && !tray->IsMatching && !tray->checkMatchRequest &&
+                   !tray->IsCollectionDisabled && gc->collectDelay <= 0;
+        }, 600);
+    }
+    static Mintfall::BoosterUI& Button(BoosterType t) { return *BoosterController::Instance()->GetBoosterUI(t); }
+    static Mintfall::Booster& Of(BoosterType t) { return *BoosterController::Instance()->GetBooster(t); }
+    void TapButton(BoosterType t) {
+        TestSupport::TapElement(*Button(t).icon);
+        game->Step();
+        game->Step();
+    }
+    // A pile the player can reach whose coins all fit.
+    bool TakeAPile() {
+        for (Group* g : GameController::Instance()->GroupList)
+            if (g->IsCollectible && TestSupport::TapPile(*g)) {
+                game->Step();
+                game->Step();
+                Settle();
+                return true;
+            }
+        return false;
+    }
+    static std::map<const Group*, int> PileSizes() {
+        std::map<const Group*, int> out;
+        for (Group* g : GameController::Instance()->GroupList) out[g] = g->CoinCount();
+        return out;
+    }
+    static std::map<Mintfall::ColorType, int> LiveCounts() {
+        std::map<Mintfall::ColorType, int> out;
+        for (int c = 0; c < Mintfall::PlayableColorCount; ++c)
+            out[static_cast<Mintfall::ColorType>(c)] = Mintfall::Coin::GetCount(static_cast<Mintfall::ColorType>(c));
+        return out;
+    }
+};
+
+TEST_F(BoosterPlayTest, ButtonsAreLockedBeforeTheirLevelsAndATapOnOneDoesNothing) {
+    Play(4, 3);
+    auto* boosters = BoosterController::Instance();
+    ASSERT_EQ(boosters->Boosters().size(), 3u);
+    EXPECT_FALSE(Button(BoosterType::Undo).IsLocked);  // introduced on 3
+    for (BoosterType t : {BoosterType::TempTray, BoosterType::Shuffle}) {
+        EXPECT_TRUE(Button(t).IsLocked);
+        EXPECT_FALSE(Button(t).Interactable());
+        EXPECT_TRUE(Button(t).iconLocked->gameObject().activeSelf());
+    }
+    EXPECT_EQ(Button(BoosterType::Shuffle).textUnlockLvl->text, "Lv 9");
+    TapButton(BoosterType::TempTray);
+    game->Step();
+    EXPECT_FALSE(Of(BoosterType::TempTray).IsActive);
+    EXPECT_EQ(UserData::Booster(BoosterType::TempTray), 3);
+}
+
+TEST_F(BoosterPlayTest, AConfirmedShuffleKeepsEveryPilesCoinsAndEveryColoursTotal) {
+    Play(9, 2);
+    ASSERT_TRUE(TakeAPile());
+    ASSERT_TRUE(TakeAPile());
+    ASSERT_TRUE(Mintfall::MoveRecorderController::Instance()->CanRewind());
+    const auto sizes = PileSizes();
+    const auto counts = LiveCounts();
+    auto* bar = Mintfall::BoosterUIController::Instance();
+    auto& shuffle = static_cast<Mintfall::BoosterShuffle&>(Of(BoosterType::Shuffle));
+    int confirms = 0;
+    shuffle.onShuffleConfirm.Add([&] { ++confirms; });
+
+    TapButton(BoosterType::Shuffle);
+    ASSERT_GT(StepUntil([&] { return bar->goButtonConfirmBooster->activeSelf() && bar->buttonConfirmBooster->interactable; },
+                        120), 0);
+    StepUntil([] { return false; }, 30);  // the preview has slid in
+    EXPECT_TRUE(bar->IsPreviewBoosterShowed());
+    EXPECT_EQ(UserData::Booster(BoosterType::Shuffle), 2) << "nothing taken before the confirm";
+    TestSupport::TapElement(*bar->buttonConfirmBooster);
+    ASSERT_GT(StepUntil([&] { return !shuffle.IsActive; }, 1200), 0);
+    EXPECT_EQ(confirms, 1);
+    EXPECT_EQ(UserData::Booster(BoosterType::Shuffle), 1);
+    EXPECT_FALSE(Mintfall::MoveRecorderController::Instance()->CanRewind()) << "the shuffle cleared the steps";
+    ASSERT_GT(StepUntil([] { return Mintfall::ShuffleController::Instance()->HasRespawnFromShuffleDone(); }, 600), 0);
+    EXPECT_EQ(PileSizes(), sizes);
+    EXPECT_EQ(LiveCounts(), counts);
+    Settle();
+    auto* tray = StackController::Instance();
+    EXPECT_LT((tray->transform().position() - tray->defaultStackPosition).Magnitude(), 1e-3f);
+    EXPECT_TRUE(bar->IsBoostersShowed());
+    EXPECT_FALSE(bar->IsPreviewBoosterShowed());
+    EXPECT_TRUE(Mintfall::InGameUIController::Instance()->IsShowing());
+    EXPECT_FALSE(GameController::Instance()->touchGameplayDisabled);
+    EXPECT_TRUE(TakeAPile()) << "play goes on";
+}
+
+TEST_F(BoosterPlayTest, CancellingAtThePreviewTakesNothingAndPutsTheScreenBack) {
+    Play(9, 1);
+    auto* bar = Mintfall::BoosterUIController::Instance();
+    TapButton(BoosterType::Shuffle);
+    ASSERT_GT(StepUntil([&] { return bar->IsPreviewBoosterShowed(); }, 120), 0);
+    StepUntil([] { return false; }, 30);
+    TapButton(BoosterType::Shuffle);  // the lifted button cancels
+    StepUntil([] { return false; }, 40);
+    EXPECT_FALSE(Of(BoosterType::Shuffle).IsActive);
+    EXPECT_EQ(UserData::Booster(BoosterType::Shuffle), 1);
+    EXPECT_FALSE(bar->IsPreviewBoosterShowed());
+    EXPECT_FALSE(bar->goButtonConfirmBooster->activeSelf());
+    EXPECT_EQ(bar->HighlightedCount(), 0u);
+    EXPECT_TRUE(Mintfall::InGameUIController::Instance()->IsShowing());
+    EXPECT_TRUE(TakeAPile());
+}
+
+}  // namespace
