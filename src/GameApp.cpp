@@ -5,6 +5,7 @@
 #include "core/Layers.h"
 #include "engine/AudioSystem.h"
 #include "engine/Display.h"
+#include "engine/WindowPlacement.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/InputSystem.h"
@@ -61,6 +62,8 @@ private:
 };
 }  // namespace
 
+std::string GameApp::WindowSettingsPath() { return Engine::Paths::ConfigFile(Engine::WindowSettings::FileName); }
+
 GameApp::GameApp(LaunchOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
@@ -112,6 +115,9 @@ bool GameApp::Boot(std::string* error) {
     display.fullscreen = options_.fullscreen;
     display.width = options_.width;
     display.height = options_.height;
+    // Headless runs (tests, tools, measuring) never touch the player's window settings.
+    if (!options_.headless && options_.width <= 0)
+        display.remembered = Engine::WindowSettings::Load(WindowSettingsPath());
     std::string sdlError;
     display_ = Engine::Display::Open(display, &sdlError);
     if (!display_) {
@@ -229,6 +235,7 @@ void GameApp::Shutdown() {
     };
     if (recorder_ && !recorder_->Finish(Engine::Time::frameCount())) failed(recorder_->error());
     runtime_->SetApplicationFocus(false);
+    if (display_ && !display_->headless()) Engine::WindowSettings::Save(WindowSettingsPath(), display_->Placement());
     std::string error;
     if (!options_.screenshot.empty() && renderer_) {
         if (renderer_->SaveScreenshot(options_.screenshot, &error))

@@ -85,6 +85,7 @@ public:
     void Shutdown();
 
     Engine::Runtime& runtime() { return *runtime_; }
+    Engine::Display* display() { return display_.get(); }
     /// Null when the run draws nothing (LaunchOptions::render off).
     Engine::Renderer* renderer() { return renderer_; }
     /// The autoplay player, when the run has one.
@@ -98,6 +99,8 @@ public:
     /// The game's state as the `--dump-state` JSON: every registered section
     /// writes its keys into one object.
     nlohmann::json DumpState() const;
+    /// Where a windowed run keeps its window's size, place and full screen.
+    static std::string WindowSettingsPath();
 
 private:
     LaunchOptions options_;

@@ -8,7 +8,6 @@
 namespace Engine {
 
 namespace {
-constexpr int WindowedWidth = 540, WindowedHeight = 960;
 constexpr int HeadlessWidth = 1080, HeadlessHeight = 1920;
 
 bool IsSoftware(SDL_Renderer* r) {
@@ -56,12 +55,22 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     if (!ShowsWindows(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER")))
         return fail(std::string("no display found (only the invisible '") + (driver ? driver : "") +
                     "' video driver is available)");
+    WindowPlacement place;
+    if (options.width > 0 && options.height > 0) {
+        place.width = options.width;
+        place.height = options.height;
+    } else {
+        place = WindowPlacement::Choose(Desktops(), options.remembered);
+    }
+    const bool fullscreen = options.fullscreen || (options.width <= 0 && options.remembered && options.remembered->fullscreen);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int w = options.width > 0 ? options.width : WindowedWidth;
-    const int h = options.height > 0 ? options.height : WindowedHeight;
-    d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int x = place.x ? *place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = place.y ? *place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    d->window_ = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
     if (!d->window_) return fail(SDL_GetError());
+    d->windowed_ = place;
+    d->windowed_.fullscreen = fullscreen;
     d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
     if (!d->renderer_) {
         // A failed GL probe (common under virtual X servers) must not cost us
@@ -72,7 +81,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
         if (!d->renderer_) return fail(SDL_GetError());
     }
     d->software_ = IsSoftware(d->renderer_);
-    Screen::SetFullScreen(options.fullscreen);
+    Screen::SetFullScreen(fullscreen);
     float ddpi = 0;
     const int index = SDL_GetWindowDisplayIndex(d->window_);
     if (index >= 0 && SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
@@ -103,12 +112,59 @@ void Display::Refresh() {
         SDL_GetWindowSize(window_, &ww, &wh);
         if (ww > 0 && wh > 0)
             Screen::SetWindowScale({static_cast<float>(w) / static_cast<float>(ww), static_cast<float>(h) / static_cast<float>(wh)});
-        Screen::SetFullScreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP);
+        const bool full = FullScreen();
+        Screen::SetFullScreen(full);
+        windowed_.fullscreen = full;
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        // Only a plain window tells the size and place to come back to.
+        if (!full && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) && ww > 0 && wh > 0) {
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(window_, &x, &y);
+            windowed_.width = ww;
+            windowed_.height = wh;
+            windowed_.x = x;
+            windowed_.y = y;
+        }
     } else {
         Screen::SetWindowScale({1, 1});
     }
 }
 
 void Display::Present() { SDL_RenderPresent(renderer_); }
+
+WindowPlacement Display::Placement() const {
+    if (!window_) {
+        WindowPlacement p;
+        p.width = pixelWidth_;
+        p.height = pixelHeight_;
+        return p;
+    }
+    return windowed_;
+}
+
+bool Display::FullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Display::SetFullScreen(bool on) {
+    if (!window_ || on == FullScreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warningf("Display: full screen could not be {}: {}", on ? "entered" : "left", SDL_GetError());
+        return;
+    }
+    Refresh();
+}
+
+std::vector<DesktopRect> Display::Desktops() {
+    std::vector<DesktopRect> out;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+        out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
 
 }  // namespace Engine

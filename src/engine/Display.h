@@ -1,6 +1,10 @@
 #pragma once
+#include "engine/WindowPlacement.h"
+
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -13,10 +17,13 @@ struct DisplayOptions {
     bool headless = false;
     /// Windowed mode only: cover the desktop.
     bool fullscreen = false;
-    /// Windowed: the window's size in window coordinates (540 x 960 when 0);
-    /// headless: the surface's size in pixels (1080 x 1920 when 0).
+    /// Windowed: the window's size in window coordinates (chosen from the
+    /// desktop and `remembered` when 0); headless: the surface's size in
+    /// pixels (1080 x 1920 when 0).
     int width = 0;
     int height = 0;
+    /// Windowed: the placement of the last run, used when no size is given.
+    std::optional<WindowPlacement> remembered = std::nullopt;
     std::string title = "Mintfall";
 };
 
@@ -52,6 +59,15 @@ public:
     void Refresh();
     void Present();
 
+    /// The window's placement now (its windowed size and place while it is
+    /// full screen). Headless: the surface's size.
+    WindowPlacement Placement() const;
+    /// Full screen on the window's display, or back to the window. Nothing headless.
+    void SetFullScreen(bool on);
+    bool FullScreen() const;
+    /// The usable area of every display, the primary first (empty without video).
+    static std::vector<DesktopRect> Desktops();
+
 private:
     Display() = default;
     SDL_Window* window_ = nullptr;
@@ -61,6 +77,7 @@ private:
     bool ownsVideo_ = false;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
+    WindowPlacement windowed_;
 };
 
 }  // namespace Engine

@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 using Mintfall::AppController;
 using Mintfall::LoadingController;
 using Mintfall::UserData;
@@ -171,6 +173,30 @@ TEST_F(LevelChangeTest, TheNextLevelReloadsThePuzzleSceneUnderTheLoadingScreen) 
     EXPECT_FALSE(old) << "the old puzzle scene is gone";
     EXPECT_EQ(Mintfall::GameController::Instance()->CurrentLevel, 2);
     EXPECT_EQ(Oriel::Level::GetSelected("main"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class HeadlessWindowSettingsTest : public TestSupport::GameHarness {};
+
+TEST_F(HeadlessWindowSettingsTest, AHeadlessRunNeitherReadsNorWritesTheWindowSettings) {
+    // Damaged on purpose: reading it would log a warning.
+    const std::string path = dir.File("window.json");
+    Boot();
+    ASSERT_EQ(Mintfall::GameApp::WindowSettingsPath(), path) << "a named data folder holds the window settings";
+    game.reset();
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing written";
+
+    ASSERT_TRUE(Engine::Files::WriteTextAtomic(path, "{ damaged"));
+    Engine::LogCapture log;
+    Boot();
+    for (int i = 0; i < 10; ++i) game->Step();
+    game.reset();
+    EXPECT_EQ(*Engine::Files::ReadText(path), "{ damaged");
+    for (const std::string& line : log.Texts(Engine::LogLevel::Warning))
+        EXPECT_EQ(line.find("Window settings"), std::string::npos) << line;
 }
 
 }  // namespace
