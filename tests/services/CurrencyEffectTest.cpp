@@ -225,6 +225,48 @@ TEST_F(CurrencyEffectTest, CallingEffectsOffCompletesThemAndLeavesTheCounterRigh
     EXPECT_EQ(counter->Shown(), 141);
 }
 
+TEST_F(CurrencyEffectTest, OnACameraCanvasIconsFlyToWhereTheCounterIsSeen) {
+    auto* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform().SetPosition({2, 1, -10});
+    camGo->AddComponent<Camera>();
+    // The manager and the counter both draw through the camera.
+    auto* fxCanvas = UiScene::MakeCanvas("camera effects");
+    fxCanvas->renderMode = UI::RenderMode::ScreenSpaceCamera;
+    fxCanvas->planeDistance = 5;
+    auto* fx = fxCanvas->gameObject().AddComponent<Oriel::CurrencyEffectScreenSpace>();
+    fx->currencies().push_back({"coin", IconTemplate(), {}, {}, {}, {}});
+    auto* hud = UiScene::MakeCanvas("camera hud");
+    hud->renderMode = UI::RenderMode::ScreenSpaceCamera;
+    hud->worldCamera = Camera::main();
+    auto* panel = UiScene::MakeRect(hud->transform(), "coins", {0, 1}, {0, 1}, {0, 1}, {40, -40}, {200, 80})
+                      ->gameObject()
+                      .AddComponent<CoinCounter>();
+    int arrived = 0;
+    auto done = Subscribe(Oriel::CurrencyEffectScreenSpace::OnArrive(), [&] { ++arrived; });
+    rt.RunFrames(1);
+    ASSERT_EQ(fx->canvas()->worldCamera.get(), Camera::main()) << "the manager draws through the main camera";
+
+    const Vector2 seen = hud->WorldToScreenPoint(panel->transform().position());
+    const Vector2 expected = fx->ScreenToLocal(seen);
+    panel->balance = 12;
+    fx->SpawnCurrency(12, {0, 0}, panel, false);
+    float closest = 1e9f;
+    for (int i = 0; i < 300 && !fx->effect().empty(); ++i) {
+        rt.RunFrames(1);
+        for (Transform* c : fx->transform().children()) {
+            if (!c->gameObject().activeSelf()) continue;
+            const Vector3 p = c->localPosition();
+            closest = std::min(closest, Vector2::Distance({p.x, p.y}, expected));
+        }
+    }
+    EXPECT_TRUE(fx->effect().empty());
+    EXPECT_EQ(arrived, 1);
+    EXPECT_EQ(spawns, 0) << "each kind of manager has notifications of its own";
+    EXPECT_EQ(panel->Shown(), 12);
+    EXPECT_LT(closest, 2) << "icons landed where the counter is on screen";
+}
+
 TEST_F(CurrencyEffectTest, APausedCounterHoldsItsNumberAndCatchesUpWhenLetGo) {
     auto* text = UiScene::MakeRect(counter->transform(), "value", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})
                      ->gameObject()
