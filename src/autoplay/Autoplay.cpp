@@ -3,6 +3,8 @@
 #include "app/AppController.h"
 #include "app/FadeController.h"
 #include "app/LoadingController.h"
+#include "boosters/GetBoosterPopUpController.h"
+#include "boosters/GetBoosterPopUpUI.h"
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/Group.h"
@@ -90,7 +92,7 @@ void Autoplay::Update() {
     ++idleFrames_;
     GameController* gc = GameController::Instance();
     TrackAttempt(gc);
-    if (!Stopped() && HandleAdScreen()) return;
+    if (!Stopped() && (HandleAdScreen() || DismissBoosterOffer())) return;
     if (!gc || !current_) return;
 
     if (StackController* stack = StackController::Instance()) {
@@ -175,6 +177,16 @@ bool Autoplay::HandleAdScreen() {
     if (!ad->closable || (ad->format == "rewarded" && !ad->rewardGranted)) return true;
     if (frame_ - lastTapFrame_ < ButtonRepeatFrames) return true;
     if (auto* screen = Engine::FindObjectOfType<Platform::AdScreen>()) TapElement(screen->buttonClose.get());
+    return true;
+}
+
+bool Autoplay::DismissBoosterOffer() {
+    const GetBoosterPopUpController* offers = GetBoosterPopUpController::Instance();
+    GetBoosterPopUpUI* popup = offers ? offers->getBoosterPopUpUI.get() : nullptr;
+    if (!popup || !popup->IsShowing()) return false;
+    // The player does not buy: it closes the offer once the close button works.
+    Oriel::UI::ButtonEx* close = popup->buttonClose.get();
+    if (close && close->interactable && frame_ - lastTapFrame_ >= ButtonRepeatFrames) TapElement(close);
     return true;
 }
 

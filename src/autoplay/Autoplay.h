@@ -127,6 +127,8 @@ private:
     /// Sits out a full-screen ad and closes it once it may (a rewarded one
     /// once its reward is granted); true while an ad is on screen.
     bool HandleAdScreen();
+    /// Closes a booster offer that a tap opened; true while one is open.
+    bool DismissBoosterOffer();
     bool HandlePanels(const std::string& panel);
     bool PlayBoard(GameController& gc);
     /// A lesson holding the board: the player reads it and taps it away.

@@ -6,6 +6,8 @@
 #include "boosters/BoosterUI.h"
 #include "boosters/BoosterUIController.h"
 #include "boosters/BoosterUndo.h"
+#include "boosters/GetBoosterPopUpController.h"
+#include "boosters/GetBoosterPopUpUI.h"
 #include "core/CameraController.h"
 #include "core/CurveObject.h"
 #include "engine/Camera.h"
@@ -84,9 +86,13 @@ void BoosterController::ForceDisableAllBoostersUI() {
 
 void BoosterController::RevokeForceDisableAllBoostersUI() { isForceDisableAllBoostersUI_ = false; }
 
-void BoosterController::OpenPurchaseOffer(BoosterType) {
-    // The offer popups are not in this scene yet; until they are, a tap on
-    // an empty purchase button does nothing (and takes nothing).
+void BoosterController::OpenPurchaseOffer(BoosterType type) {
+    GetBoosterPopUpController* offers = GetBoosterPopUpController::Instance();
+    if (!offers) return;
+    if (GetBoosterPopUpUI* popup = offers->GetPopUpOfType(type)) {
+        popup->SetPayment(PaymentMethod::RewardedVideo);
+        popup->Show();
+    }
 }
 
 int BoosterController::CurveForViewportX(float x) {

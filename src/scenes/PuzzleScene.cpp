@@ -17,6 +17,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "obstacles/ObstacleController.h"
+#include "scenes/BoosterPopupSetup.h"
 #include "scenes/BoosterSetup.h"
 #include "scenes/HudScene.h"
 #include "scenes/LessonSetup.h"
@@ -213,6 +214,7 @@ void PuzzleScene::Build(Engine::Scene&) {
 
     BuildTray();
     HudScene::BuildHud(nullptr);
+    BoosterPopupSetup::Build(nullptr);
     LessonSetup::Build(*cameras.mainCamera, *highlight);
 
     // The point the shuffle throws the heap towards, below the tray.
