@@ -263,16 +263,35 @@ void Paths::SetAssetDirectory(const std::string& dir) { P().assets = dir; }
 const std::string& Paths::PersistentDataDirectory() {
     auto& p = P();
     if (p.data.empty()) {
-        p.data = DefaultDataDir();
-        Files::CreateDirectories(p.data);
+        const std::string dir = DefaultDataDir();
+        Files::CreateDirectories(dir);
+        p.data = CanonicalFolder(dir);
     }
     return p.data;
 }
 
+namespace {
+// Absolute and canonical, so the folder is named the same from any working
+// directory and through any link to it.
+std::string Canonical(const std::string& dir) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(dir, ec);
+    if (ec) return dir;
+    fs::path canonical = fs::weakly_canonical(absolute, ec);
+    return (ec ? absolute : canonical).lexically_normal().string();
+}
+}  // namespace
+
+std::string Paths::CanonicalFolder(const std::string& dir) {
+    std::string c = Canonical(dir);
+    while (c.size() > 1 && c.back() == '/') c.pop_back();
+    return c;
+}
+
 void Paths::SetPersistentDataDirectory(const std::string& dir) {
-    P().data = dir;
-    P().dataNamed = true;
     Files::CreateDirectories(dir);
+    P().data = CanonicalFolder(dir);
+    P().dataNamed = true;
 }
 
 std::string Paths::ConfigDirectory() { return P().dataNamed ? P().data : DefaultConfigDir(); }

@@ -91,7 +91,11 @@ public:
     /// The player's data: $XDG_DATA_HOME/mintfall (or ~/.local/share/mintfall)
     /// unless set with `--data-dir`. Created on first use.
     static const std::string& PersistentDataDirectory();
+    /// Creates the folder and keeps its absolute, canonical name.
     static void SetPersistentDataDirectory(const std::string& dir);
+    /// `dir` made absolute and canonical (links resolved as far as the folders
+    /// exist), without a trailing "/": two names of one folder compare equal.
+    static std::string CanonicalFolder(const std::string& dir);
     /// The player's settings of this machine (window size and place, and the
     /// like): $XDG_CONFIG_HOME/mintfall (or ~/.config/mintfall), or the folder
     /// named with `--data-dir`, so a run given its own data folder leaves the

@@ -475,13 +475,20 @@ Engine::Event<>& SecurePrefs::OnBeforeSaveProgress() {
 }
 
 std::string SecurePrefs::PersistentDataPath() {
-    std::string path = Engine::KeyValueStore::GetString(kPersistentDataPathKey);
-    if (path.empty()) {
-        path = Engine::Paths::PersistentDataDirectory();
-        Engine::KeyValueStore::SetString(kPersistentDataPathKey, path);
-        Engine::KeyValueStore::Save();
-    }
-    return path;
+    // The remembered folder is honoured only when it is the folder this
+    // settings file lies in: a copied profile must not write into the folder
+    // it was copied from, and a path someone put in the file must not have
+    // folders made for it.
+    const std::string here = Engine::Paths::PersistentDataDirectory();
+    const std::string stored = Engine::KeyValueStore::GetString(kPersistentDataPathKey);
+    if (!stored.empty() && Engine::Paths::CanonicalFolder(stored) == here) return stored;
+    if (!stored.empty())
+        Engine::Log::Warningf("The data folder remembered in settings.json ({}) is not the folder that holds it; "
+                              "{} is used and remembered instead",
+                              stored, here);
+    Engine::KeyValueStore::SetString(kPersistentDataPathKey, here);
+    Engine::KeyValueStore::Save();
+    return here;
 }
 
 std::string SecurePrefs::Encrypt(const std::string& text) { return Base64::Encode(EntryCipher().Encrypt(text)); }

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -122,6 +123,58 @@ TEST_F(SecurePrefsStartUpTest, WithBothFilesUnreadableTheirBytesAreKeptBeforeThe
     SecurePrefs::SaveToDisk();
     Restart();
     EXPECT_EQ(SecurePrefs::GetInt("fresh"), 1);
+}
+
+TEST_F(SecurePrefsStartUpTest, TheDataFolderIsTheOneHoldingTheSettingsNotTheOneTheyRemember) {
+    namespace fs = std::filesystem;
+    SaveLevel("3");
+    const std::string original = ReadBytes(SavePath());
+
+    // A backup copy of the profile, played once, must not write over the original.
+    TestSupport::TempDir copy;
+    fs::copy(dir.Path(), copy.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Engine::Paths::SetPersistentDataDirectory(copy.Path());
+    Engine::KeyValueStore::Reload();
+    {
+        LogCapture log;
+        ASSERT_EQ(Start(), "");
+        EXPECT_EQ(SecurePrefs::GetString("level"), "3");
+        SecurePrefs::SetString("level", "4");
+        SecurePrefs::SaveToDisk();
+        const auto warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], ::testing::HasSubstr(dir.Path()));
+        EXPECT_THAT(warnings[0], ::testing::HasSubstr(copy.Path()));
+    }
+    EXPECT_EQ(ReadBytes(SavePath()), original);
+    EXPECT_EQ(SecurePrefs::DeserializeToDictionary(ReadBytes(copy.File("save.dat"))).at("level"), "4");
+    EXPECT_EQ(Engine::KeyValueStore::GetString("Oriel_SecurePrefs_PersistentDataPath"), copy.Path());
+    {
+        LogCapture log;
+        Restart();
+        EXPECT_TRUE(log.Texts(LogLevel::Warning).empty()) << "said once, then the setting is right";
+    }
+
+    // A folder named in the settings file that is not this one gets no folders made for it.
+    const std::string elsewhere = copy.File("elsewhere/deep");
+    Engine::KeyValueStore::SetString("Oriel_SecurePrefs_PersistentDataPath", elsewhere);
+    Engine::KeyValueStore::Save();
+    Engine::KeyValueStore::Reload();
+    Restart();
+    SecurePrefs::SaveToDisk();
+    EXPECT_FALSE(fs::exists(copy.File("elsewhere")));
+    EXPECT_EQ(SecurePrefs::GetString("level"), "4");
+
+    // A data folder named relative to where the game was started is kept by its full name.
+    SecurePrefs::Reset();
+    const fs::path relative = fs::relative(fs::path(copy.Path()) / "sub", fs::current_path());
+    ASSERT_TRUE(relative.is_relative());
+    Engine::Paths::SetPersistentDataDirectory(relative.string());
+    Engine::KeyValueStore::Reload();
+    ASSERT_EQ(Start(), "");
+    SecurePrefs::SaveToDisk();
+    EXPECT_EQ(Engine::KeyValueStore::GetString("Oriel_SecurePrefs_PersistentDataPath"), copy.File("sub"));
+    EXPECT_TRUE(Engine::Files::Exists(copy.File("sub/save.dat")));
 }
 
 TEST_F(SecurePrefsStartUpTest, KeysOfALengthAesCannotTakeFailTheStartUpClearly) {
