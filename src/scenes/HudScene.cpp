@@ -45,14 +45,19 @@ namespace {
 
 InGameUIController* BuildTopBar(Engine::UI::Canvas& canvas) {
     Transform& root = canvas.transform();
-    RectTransform* bar = Rect(root, "TopElementContainer", {0, -40}, {0, 190}, {0.5f, 1}, {0.5f, 1});
+    // The board's design area in canvas units, centred like the board camera's
+    // view of it: the bar rides on the board's top edge whatever the window's
+    // shape, instead of drifting to a wide screen's corners or a tall one's top.
+    RectTransform* board = Rect(root, "BoardFrame", {0, 0}, {1080, 1920});
+    RectTransform* bar = Rect(board->transform(), "TopElementContainer", {0, -40}, {0, 190}, {0.5f, 1}, {0.5f, 1});
     bar->SetAnchors({0, 1}, {1, 1});
     bar->SetSizeDelta({0, 190});
 
     UiImage* pill = Picture(bar->transform(), "LevelPill", HudArt::LevelPill(), {0, 0}, {460, 120});
     UiText* levelText = Label(pill->transform(), "LevelText", "LEVEL 1", 60, {0, 4}, {400, 90}, Color::White(),
                               Color::Hex(0x0c1430), 4);
-    ButtonEx* retry = IconButton(bar->transform(), "ButtonRetry", HudArt::RetryButton(), {-100, 0}, {160, 160},
+    // Inside the funnel's walls, which rise close to the board's edges.
+    ButtonEx* retry = IconButton(bar->transform(), "ButtonRetry", HudArt::RetryButton(), {-170, 0}, {160, 160},
                                  {1, 0.5f});
 
     RectTransform* cheats = Rect(root, "RectCheats", {130, -330}, {220, 190}, {0, 1});
@@ -109,6 +114,14 @@ UI::PanelWinUIController* BuildPanelWin(Transform& root) {
     UiImage* overlay = Dim(screen->transform(), "ImageOverlay", 0);
     overlay->gameObject().SetActive(false);
 
+    // Behind the panel: the coins burst out around it and never cover the title.
+    RectTransform* showerRect = Rect(screen->transform(), "ParticleCoinFly", {0, 120}, {10, 10});
+    auto* shower = showerRect->gameObject().AddComponent<CoinShowerUI>();
+    for (int colour = 0; colour < GameArt::PlayableColorCount; ++colour)
+        shower->sprites.push_back(SpriteOf(GameArt::Get(GameArt::CoinFaceName(colour))));
+    shower->sprites.push_back(SpriteOf(GameArt::Get("icon_coin")));
+    showerRect->gameObject().SetActive(false);
+
     RectTransform* popup = Rect(screen->transform(), "RectPopup", {0, 0}, {860, 900});
     popup->gameObject().SetActive(false);
     Transform& p = popup->transform();
@@ -125,12 +138,6 @@ UI::PanelWinUIController* BuildPanelWin(Transform& root) {
     message->resizeTextForBestFit = false;
     ButtonEx* next = PillButton(p, "ButtonNextLevel", "NEXT LEVEL", Tone::Green, {0, -330}, 500, 62);
 
-    RectTransform* showerRect = Rect(screen->transform(), "ParticleCoinFly", {0, 120}, {10, 10});
-    auto* shower = showerRect->gameObject().AddComponent<CoinShowerUI>();
-    for (int colour = 0; colour < GameArt::PlayableColorCount; ++colour)
-        shower->sprites.push_back(SpriteOf(GameArt::Get(GameArt::CoinFaceName(colour))));
-    shower->sprites.push_back(SpriteOf(GameArt::Get("icon_coin")));
-    showerRect->gameObject().SetActive(false);
 
     auto* c = screen->gameObject().AddComponent<UI::PanelWinUIController>();
     c->imageOverlay = overlay;

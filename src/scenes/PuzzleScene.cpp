@@ -5,6 +5,7 @@
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/Group.h"
+#include "core/MatchTrayLook.h"
 #include "core/StackController.h"
 #include "engine/Camera.h"
 #include "engine/EdgeCollider2D.h"
@@ -108,6 +109,9 @@ Engine::Transform* BuildMatchTray(Engine::Transform& tray, const char* name, flo
     const float frontHalf = static_cast<float>(BoardArt::MatchFrontHeight) / ppu / 2;
     front = AddSprite(go->transform(), "Front", GameArt::MatchTrayFrontName(0), ppu,
                       {0, -backHalf + frontHalf - 0.04f, -0.6f}, 5);
+    auto* look = go->AddComponent<MatchTrayLook>();
+    look->back = back;
+    look->front = front;
 
     particles = GameObject::Create("TrayParticles", &go->transform());
     particles->transform().SetLocalPosition({0, 0, -0.8f});

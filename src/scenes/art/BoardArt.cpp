@@ -58,11 +58,13 @@ Image BoardArt::MatchTrayMaster() {
     Image img(w, h);
     Painter p(img);
     const Rect body{4, 4, w - 8.0f, h - 16.0f};
-    TrayBody(p, body, 40, Grey(0.86f), Grey(0.62f), Grey(0.36f), Grey(0.12f));
+    // The body carries the colour; the wells map to a pale tint of it, so the
+    // coins of that very colour stand out where they sit.
+    TrayBody(p, body, 40, Grey(0.56f), Grey(0.4f), Grey(0.24f), Grey(0.08f));
     const float cy = body.y + body.height * 0.5f;
     for (int i = 0; i < slots; ++i) {
         const float cx = BoardArt::TrayMargin + GameArt::SlotPitch * (i + 0.5f);
-        Well(p, {cx, cy}, 25, Grey(0.42f), Grey(0.95f));
+        Well(p, {cx, cy}, 25, Grey(0.9f), Grey(0.98f));
     }
     return img;
 }
