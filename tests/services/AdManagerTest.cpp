@@ -362,4 +362,40 @@ TEST_F(AdManagerTest, LosingFocusDuringAVideoNeitherEndsItNorRewardsIt) {
     EXPECT_EQ(rewards, 1);
 }
 
+TEST_F(AdManagerTest, TheBannerStopsRefreshingWhileTheWindowIsAwayAndStartsAgainOnReturn) {
+    Launch();
+    Advance(1.0);
+    ASSERT_TRUE(AdManager::IsBannerAdVisible());
+    int loads = 0;
+    AdMediation::BannerEvents().loaded.Add([&](const std::string&, const Platform::AdInfo&) { ++loads; });
+    Engine::AppEvents::FocusChanged().Invoke(false);
+    Advance(70.0);
+    EXPECT_EQ(loads, 0);
+    Engine::AppEvents::FocusChanged().Invoke(true);
+    Advance(31.0);
+    EXPECT_EQ(loads, 1);
+}
+
+// A record of the wrong shape changes nothing; the host then logs it with the file's name.
+TEST(AdManagerSettingsTest, ARecordWithAFieldOfTheWrongTypeIsRefusedWhole) {
+    const nlohmann::json bad[] = {
+        {{"interstitialTimer", "90"}, {"androidAdUnits", {{"rewardedAdId", "x"}}}},
+        {{"androidAdUnits", {{"bannerAdId", 7}}}},
+        {{"interOpenPause", 1e12}},
+        {{"disableAds", 1}},
+        nlohmann::json::array(),
+    };
+    for (const auto& record : bad) {
+        SCOPED_TRACE(record.dump());
+        Oriel::AdManagerSettings s;
+        EXPECT_THROW(s.Read(record), std::invalid_argument);
+        EXPECT_EQ(s.Write(), Oriel::AdManagerSettings{}.Write());
+    }
+    Oriel::AdManagerSettings good;
+    good.Read({{"androidAdUnits", {{"rewardedAdId", "rv \"odd\" id/../x"}}}, {"interstitialTimer", 30}});
+    EXPECT_EQ(good.RewardedAdId(), "rv \"odd\" id/../x");
+    EXPECT_EQ(good.interstitialTimer, 30);
+    EXPECT_EQ(good.BannerAdId(), "");
+}
+
 }  // namespace
