@@ -1,5 +1,6 @@
 #include "boosters/BoosterUnlockedPopUpUI.h"
 
+#include "boosters/BoosterPopupIcon.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
@@ -9,14 +10,6 @@
 #include "util/TweenExtension.h"
 
 namespace Mintfall {
-
-namespace {
-void PlaceSprite(Engine::UI::Image* image, const Engine::Sprite& sprite) {
-    if (!image) return;
-    image->sprite = sprite;
-    image->SetNativeSize();
-}
-}  // namespace
 
 void BoosterUnlockedPopUpUI::Awake() {
     if (auto* b = buttonCollect.get()) {
@@ -38,7 +31,12 @@ Engine::Transform* BoosterUnlockedPopUpUI::IconBoosterTransform() const {
     return icon ? &icon->transform() : nullptr;
 }
 
-void BoosterUnlockedPopUpUI::SetTitle(const Engine::Sprite& sprite) { PlaceSprite(imageTitle.get(), sprite); }
+void BoosterUnlockedPopUpUI::SetTitle(const Engine::Sprite& sprite) {
+    if (auto* image = imageTitle.get()) {
+        image->sprite = sprite;
+        image->SetNativeSize();
+    }
+}
 
 void BoosterUnlockedPopUpUI::SetAmount(int amount) {
     if (auto* t = textBoosterAmount.get()) t->text = "x" + std::to_string(amount);
@@ -49,9 +47,7 @@ void BoosterUnlockedPopUpUI::SetDescription(const std::string& text) {
 }
 
 void BoosterUnlockedPopUpUI::SetIcon(const Engine::Sprite& sprite) {
-    PlaceSprite(iconBooster.get(), sprite);
-    PlaceSprite(iconBoosterCurve.get(), sprite);
-    if (auto* curve = iconBoosterCurve.get()) curve->transform().SetLocalScale({0.44f, 0.44f, 0.44f});
+    SetBoosterPopupIcon(iconBooster.get(), iconBoosterCurve.get(), sprite);
 }
 
 void BoosterUnlockedPopUpUI::Show(bool withOverlay) {

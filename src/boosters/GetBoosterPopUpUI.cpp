@@ -1,5 +1,6 @@
 #include "boosters/GetBoosterPopUpUI.h"
 
+#include "boosters/BoosterPopupIcon.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
@@ -17,11 +18,6 @@ void SetObjectActive(Engine::GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
 
-void PlaceSprite(Engine::UI::Image* image, const Engine::Sprite& sprite) {
-    if (!image) return;
-    image->sprite = sprite;
-    image->SetNativeSize();
-}
 
 }  // namespace
 
@@ -126,9 +122,7 @@ void GetBoosterPopUpUI::SetTitle(const std::string& text) {
 }
 
 void GetBoosterPopUpUI::SetIcon(const Engine::Sprite& sprite) {
-    PlaceSprite(iconBooster.get(), sprite);
-    PlaceSprite(iconBoosterCurve.get(), sprite);
-    if (auto* curve = iconBoosterCurve.get()) curve->transform().SetLocalScale({0.44f, 0.44f, 0.44f});
+    SetBoosterPopupIcon(iconBooster.get(), iconBoosterCurve.get(), sprite);
 }
 
 void GetBoosterPopUpUI::SetDescription(const std::string& text) {

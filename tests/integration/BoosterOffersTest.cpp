@@ -51,15 +51,8 @@ protected:
             if (UserData::Booster(t) > 0) UserData::UseBooster(t, UserData::Booster(t));
         Analytics::Reset();
     }
-    static Engine::Vector2 CentreOf(Engine::Component& c) {
-        auto* rt = c.GetComponent<Engine::UI::RectTransform>();
-        rt->ApplyLayoutUpwards();
-        const auto frame = rt->screenFrame();
-        const Engine::Rect r = rt->rect();
-        return frame->Map({r.x + r.width / 2, r.y + r.height / 2});
-    }
     void Tap(Engine::Component& c) {
-        Engine::Input::InjectTap(CentreOf(c));
+        Engine::Input::InjectTap(ScreenCentreOf(c));
         game->Step();
         game->Step();
     }

@@ -3,6 +3,7 @@
 #include "engine/Files.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/AdMediation.h"
 #include "platform/Analytics.h"
 #include "platform/Attribution.h"
@@ -53,6 +54,17 @@ protected:
         o.width = 270;
         o.height = 480;
         return o;
+    }
+
+    /// The screen point at the middle of a screen element (any canvas).
+    static Engine::Vector2 ScreenCentreOf(Engine::Component& c) {
+        auto* rt = c.GetComponent<Engine::UI::RectTransform>();
+        rt->ApplyLayoutUpwards();
+        const auto frame = rt->screenFrame();
+        EXPECT_TRUE(frame);
+        if (!frame) return {};
+        const Engine::Rect r = rt->rect();
+        return frame->Map({r.x + r.width / 2, r.y + r.height / 2});
     }
 
     /// `o` with settings records that replace the shipped ones, by name

@@ -41,13 +41,6 @@ protected:
                   }, 3000),
                   0);
     }
-    static Engine::Vector2 CentreOf(Engine::Component& c) {
-        auto* rt = c.GetComponent<Engine::UI::RectTransform>();
-        rt->ApplyLayoutUpwards();
-        const auto frame = rt->screenFrame();
-        const Engine::Rect r = rt->rect();
-        return frame->Map({r.x + r.width / 2, r.y + r.height / 2});
-    }
     void Tap(Engine::Vector2 at) {
         Engine::Input::InjectTap(at);
         game->Step();
@@ -76,8 +69,8 @@ TEST_F(RewardedAdFlowTest, ReviveWatchesTheVideoAndPlayOnComesWithItsReward) {
         << "the shipped settings turn on only rewarded videos";
     EXPECT_EQ(AdMediation::VisibleBanner(), "");
     auto* revive = LoseToTheRevivePopup();
-    const auto reviveButton = CentreOf(*revive->buttonRevive);
-    const auto closeButton = CentreOf(*revive->buttonClose);
+    const auto reviveButton = ScreenCentreOf(*revive->buttonRevive);
+    const auto closeButton = ScreenCentreOf(*revive->buttonClose);
     Tap(reviveButton);
     ASSERT_TRUE(AdMediation::ShowingAd());
     EXPECT_EQ(Ads()["showing"], "Rewarded");
@@ -89,7 +82,7 @@ TEST_F(RewardedAdFlowTest, ReviveWatchesTheVideoAndPlayOnComesWithItsReward) {
     Tap(reviveButton);
     Tap({Engine::Screen::width() / 2.0f, Engine::Screen::height() * 0.6f});
     for (Mintfall::BoosterUI* bar : Engine::FindObjectsOfType<Mintfall::BoosterUI>())
-        if (bar->icon) Tap(CentreOf(*bar->icon));
+        if (bar->icon) Tap(ScreenCentreOf(*bar->icon));
     EXPECT_TRUE(revive->IsShowing());
     EXPECT_TRUE(GameController::Instance()->IsTriggerLose());
 
@@ -101,7 +94,7 @@ TEST_F(RewardedAdFlowTest, ReviveWatchesTheVideoAndPlayOnComesWithItsReward) {
 
     auto* screen = Screen();
     ASSERT_TRUE(screen && screen->buttonClose->gameObject().activeInHierarchy());
-    Tap(CentreOf(*screen->buttonClose));
+    Tap(ScreenCentreOf(*screen->buttonClose));
     EXPECT_FALSE(AdMediation::ShowingAd());
     EXPECT_TRUE(Ads()["showing"].is_null());
     EXPECT_FALSE(Ads()["isWatchingAd"]);
@@ -132,7 +125,7 @@ TEST_F(RewardedAdFlowTest, TapsOnTheBoardAndTheBoosterBarDoNotReachTheGameWhileA
         for (float y = 0.25f; y <= 0.85f; y += 0.1f)
             for (float x = 0.15f; x <= 0.85f; x += 0.1f) Tap({Engine::Screen::width() * x, Engine::Screen::height() * y});
         for (Mintfall::BoosterUI* bar : Engine::FindObjectsOfType<Mintfall::BoosterUI>())
-            if (bar->icon) Tap(CentreOf(*bar->icon));
+            if (bar->icon) Tap(ScreenCentreOf(*bar->icon));
     };
     Oriel::AdManager::ShowRewardedAd("test");
     ASSERT_TRUE(AdMediation::ShowingAd());
@@ -144,7 +137,7 @@ TEST_F(RewardedAdFlowTest, TapsOnTheBoardAndTheBoosterBarDoNotReachTheGameWhileA
 
     // The same taps with the ad gone do reach the board.
     ASSERT_GT(StepUntil([] { return AdMediation::ShowingAd()->rewardGranted; }, 60 * 20), 0);
-    Tap(CentreOf(*Screen()->buttonClose));
+    Tap(ScreenCentreOf(*Screen()->buttonClose));
     ASSERT_FALSE(AdMediation::ShowingAd());
     tapEverywhere();
     EXPECT_GT(stack->StackCount() + stack->GetMatchedCoinsCount(), before);
@@ -153,12 +146,12 @@ TEST_F(RewardedAdFlowTest, TapsOnTheBoardAndTheBoosterBarDoNotReachTheGameWhileA
 TEST_F(RewardedAdFlowTest, ClosingTheVideoEarlyKeepsTheLossAndTheVideoComesBack) {
     Start(Options());
     auto* revive = LoseToTheRevivePopup();
-    Tap(CentreOf(*revive->buttonRevive));
+    Tap(ScreenCentreOf(*revive->buttonRevive));
     auto* screen = Screen();
     ASSERT_TRUE(screen);
     ASSERT_GT(StepUntil([&] { return screen->buttonClose->gameObject().activeInHierarchy(); }, 600), 0);
     EXPECT_FALSE(AdMediation::ShowingAd()->rewardGranted);
-    Tap(CentreOf(*screen->buttonClose));
+    Tap(ScreenCentreOf(*screen->buttonClose));
     EXPECT_FALSE(AdMediation::ShowingAd());
     for (int i = 0; i < 60 * 20; ++i) game->Step();
     EXPECT_TRUE(revive->IsShowing()) << "no reward, no revive";
@@ -170,7 +163,7 @@ TEST_F(RewardedAdFlowTest, ClosingTheVideoEarlyKeepsTheLossAndTheVideoComesBack)
 TEST_F(RewardedAdFlowTest, WithoutAVideoTheLossSaysOopsAndTheSdkKeepsTrying) {
     Start(WithoutRewardedAds(Options()));
     auto* revive = LoseToTheRevivePopup();
-    Tap(CentreOf(*revive->buttonRevive));
+    Tap(ScreenCentreOf(*revive->buttonRevive));
     EXPECT_FALSE(AdMediation::ShowingAd());
     ASSERT_EQ(Platform::NativeDialog::History().size(), 1u);
     EXPECT_EQ(Platform::NativeDialog::History()[0].title, "Oops");
