@@ -259,6 +259,27 @@ TEST_F(AdManagerTest, ARewardedVideoThatFailsToDisplayGivesNothingAndIsLoadedAga
     EXPECT_FALSE(rewarded);
 }
 
+TEST_F(AdManagerTest, AnInterstitialThatFailsToDisplayDropsItsCloseCallbackForTheFailureOne) {
+    sdk.interstitial.displayFail = 1.0;
+    units.interstitialTimer = 0;
+    units.rvInterstitialTimer = 0;
+    Launch();
+    Advance(1.0);
+    int closed = 0, failed = 0, displayed = 0;
+    AdManager::SetInterstitialAdCallback([&] { ++closed; });
+    AdManager::SetInterstitialAdDisplayFailedCallback([&] { ++failed; });
+    AdManager::SetInterstitialAdDisplayedCallback([&] { ++displayed; });
+    AdManager::ShowInterstitialAd("level_end");
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(closed + displayed, 0);
+    EXPECT_FALSE(AdManager::IsWatchingAd());
+    Advance(0.6);
+    EXPECT_TRUE(AdMediation::IsInterstitialReady("inter-1")) << "loaded again";
+    // The dropped close callback does not come back with a later close.
+    AdMediation::InterstitialEvents().hidden.Invoke("inter-1", {"inter-1", "INTER", "LocalMediation", "level_end", 0});
+    EXPECT_EQ(closed, 0);
+}
+
 TEST_F(AdManagerTest, FailedLoadsRetryWithGrowingWaits) {
     sdk.rewarded.fill = 0;
     sdk.rewarded.latency = 0;
