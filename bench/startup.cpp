@@ -5,7 +5,7 @@
 // the board's settling cost only the work of their frames.
 #include "GameApp.h"
 #include "core/GameController.h"
-#include "devtools/AutoplayRun.h"
+#include "services/ProcessState.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -37,7 +37,7 @@ void BM_HeadlessStartToFirstInteractiveFrame(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        Mintfall::AutoplayRun::ResetProcess();
+        Oriel::ProcessState::Reset();
         Mintfall::LaunchOptions o;
         o.headless = true;
         o.seed = static_cast<int64_t>(seed++);

@@ -1,5 +1,6 @@
 #include "app/UserData.h"
 
+#include "services/ProcessState.h"
 #include "services/SecurePrefs.h"
 
 #include <algorithm>
@@ -37,6 +38,8 @@ UserDataState& S() {
     static UserDataState state;
     return state;
 }
+
+const Oriel::ProcessState::Registration resetUserData{"UserData", &UserData::Reset};
 
 std::string BoosterKey(BoosterType type) { return UserData::PrefsUserBoosters + std::string(ToString(type)); }
 

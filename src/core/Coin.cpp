@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tweens.h"
+#include "services/ProcessState.h"
 #include "util/Utils.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ std::optional<std::map<ColorType, int32_t>>& Counts() {
     static std::optional<std::map<ColorType, int32_t>> counts;
     return counts;
 }
+
+const Oriel::ProcessState::Registration resetCounts{"Coin::CountDict", &Coin::ResetCounts};
 
 std::map<ColorType, int32_t>& EnsureCounts() {
     Coin::InitCount();

@@ -26,6 +26,7 @@
 #include "obstacles/JailCell.h"
 #include "obstacles/ObstacleController.h"
 #include "services/AnalyticsEvents.h"
+#include "services/ProcessState.h"
 #include "services/Level.h"
 #include "services/SecurePrefs.h"
 #include "app/AppController.h"
@@ -46,6 +47,10 @@
 namespace Mintfall {
 
 namespace {
+
+// The attempt being played; a fresh process has none yet.
+const Oriel::ProcessState::Registration resetAttemptNum{"GameController::AttemptNum",
+                                                       [] { GameController::AttemptNum = 0; }};
 
 void RemoveFirst(std::vector<ColorType>& list, ColorType c) {
     auto it = std::find(list.begin(), list.end(), c);

@@ -1,24 +1,9 @@
 #include "devtools/AutoplayRun.h"
 
-#include "app/UserData.h"
 #include "core/Coin.h"
 #include "engine/Files.h"
-#include "engine/KeyValueStore.h"
-#include "platform/AdMediation.h"
-#include "platform/Analytics.h"
-#include "platform/Attribution.h"
-#include "platform/CrashAnalytics.h"
-#include "platform/LocalNotifications.h"
-#include "platform/NativeDialog.h"
-#include "platform/SdkHost.h"
 #include "GameApp.h"
-#include "services/AdManager.h"
-#include "services/AudioManager.h"
-#include "services/Level.h"
-#include "services/LocalNotification.h"
-#include "services/RewardedAdProvider.h"
-#include "services/SecurePrefs.h"
-#include "services/Vibration.h"
+#include "services/ProcessState.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -33,27 +18,6 @@ namespace {
 
 
 }  // namespace
-
-void AutoplayRun::ResetProcess() {
-    Platform::SdkHost::ResetDefault();
-    Oriel::AdManager::Reset();
-    Platform::AdMediation::Reset();
-    Platform::Attribution::Reset();
-    Platform::CrashAnalytics::Reset();
-    Platform::Analytics::Reset();
-    Platform::NativeDialog::Reset();
-    Oriel::RewardedAdProvider::SetCurrent(nullptr);
-    Oriel::SecurePrefs::Reset();
-    Oriel::Level::ResetState();
-    Oriel::AudioManager::Reset();
-    Oriel::LocalNotification::Reset();
-    Platform::LocalNotifications::Reset();
-    Oriel::Vibration::Reset();
-    UserData::Reset();
-    Engine::KeyValueStore::Reload();
-    // The store's start-up installs its number locale for the whole process.
-    std::locale::global(std::locale::classic());
-}
 
 std::string AutoplayRun::LiveCoinsLeft() {
     std::string out;
@@ -89,7 +53,7 @@ AttemptOutcome AutoplayRun::PlayOne(const AttemptSpec& spec) {
     AttemptOutcome out;
     out.attempt.level = spec.level;
     Engine::TemporaryDirectory data("mintfall-autoplay");
-    ResetProcess();
+    Oriel::ProcessState::Reset();
     {
         LaunchOptions o = Launch(spec);
         o.dataDir = data.Path();
@@ -123,7 +87,7 @@ AttemptOutcome AutoplayRun::PlayOne(const AttemptSpec& spec) {
         out.problem = "live coins left after the game: " + left;
         Coin::ResetCounts();
     }
-    ResetProcess();
+    Oriel::ProcessState::Reset();
     return out;
 }
 

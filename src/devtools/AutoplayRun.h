@@ -49,9 +49,6 @@ public:
     static LaunchOptions Launch(const AttemptSpec& spec);
     /// The command line that plays the same attempt in the executable.
     static std::string ReplayCommand(const AttemptSpec& spec);
-    /// Puts the process-wide services back to their start-up state, so that
-    /// one game in a process never leaks into the next.
-    static void ResetProcess();
     /// Live coins of every colour (Red to Fake) as "Red 3, Fake 1"; empty when all are 0.
     static std::string LiveCoinsLeft();
 };

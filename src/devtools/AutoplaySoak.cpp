@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "devtools/AutoplayRun.h"
+#include "services/ProcessState.h"
 #include "GameApp.h"
 
 #include <spdlog/fmt/fmt.h>
@@ -133,7 +134,7 @@ SoakResult AutoplaySoak::Run(const SoakOptions& options) {
         const std::string where = fmt::format("session {} (seed {}, level {}, strength {}{}{})", session, spec.seed,
                                               spec.level, spec.strength, mixed ? ", random taps" : "", ads ? ", ads" : "");
         Engine::TemporaryDirectory data("mintfall-soak");
-        AutoplayRun::ResetProcess();
+        Oriel::ProcessState::Reset();
         const int before = result.attempts;
         bool stuck = false;
         {
@@ -192,7 +193,7 @@ SoakResult AutoplaySoak::Run(const SoakOptions& options) {
             result.violations.push_back(where + ": live coins after the game was torn down: " + left);
             Coin::ResetCounts();
         }
-        AutoplayRun::ResetProcess();
+        Oriel::ProcessState::Reset();
         ++result.sessions;
         if (options.progress)
             options.progress(fmt::format("{}: {} attempts", where, result.attempts - before));

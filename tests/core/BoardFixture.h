@@ -70,9 +70,6 @@ protected:
     }
     void TearDown() override {
         rt.reset();
-        Coin::ResetCounts();
-        Mintfall::GameController::AttemptNum = 0;
-        Platform::Analytics::Reset();
         StoreFixture::TearDown();
     }
 

@@ -3,6 +3,7 @@
 #include "GrantingAds.h"
 #include "GameHarness.h"
 
+#include "app/UserData.h"
 #include "autoplay/Autoplay.h"
 #include "core/Coin.h"
 #include "core/GameController.h"
@@ -10,6 +11,7 @@
 #include "devtools/AutoplayRun.h"
 #include "devtools/AutoplaySoak.h"
 #include "devtools/LevelReport.h"
+#include "platform/NativeDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "feedback/SoundController.h"
+#include "services/SecurePrefs.h"
 #include "services/SessionManager.h"
 #include "services/Vibration.h"
 

@@ -1,7 +1,5 @@
 #pragma once
-#include "app/UserData.h"
 #include "engine/Files.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/AdMediation.h"
@@ -12,20 +10,13 @@
 #include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
 #include "GameApp.h"
-#include "services/AdManager.h"
-#include "services/AudioManager.h"
-#include "services/Level.h"
-#include "services/LocalNotification.h"
-#include "services/RewardedAdProvider.h"
-#include "services/SecurePrefs.h"
-#include "services/Vibration.h"
+#include "services/ProcessState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
-#include <locale>
 #include <map>
 #include <memory>
 
@@ -40,9 +31,6 @@ protected:
     void TearDown() override {
         game.reset();
         ResetProcess();
-        Engine::Paths::Reset();
-        Engine::KeyValueStore::Reload();
-        std::locale::global(std::locale::classic());
     }
 
     /// A small output keeps software rendering cheap; the layout scales to it.
@@ -103,23 +91,8 @@ protected:
         return s && s->isLoaded();
     }
 
-    static void ResetProcess() {
-        Platform::SdkHost::ResetDefault();
-        Oriel::AdManager::Reset();
-        Platform::AdMediation::Reset();
-        Platform::Attribution::Reset();
-        Platform::CrashAnalytics::Reset();
-        Platform::Analytics::Reset();
-        Platform::NativeDialog::Reset();
-        Oriel::RewardedAdProvider::SetCurrent(nullptr);
-        Oriel::SecurePrefs::Reset();
-        Oriel::Level::ResetState();
-        Oriel::AudioManager::Reset();
-        Oriel::LocalNotification::Reset();
-        Platform::LocalNotifications::Reset();
-        Oriel::Vibration::Reset();
-        Mintfall::UserData::Reset();
-    }
+    /// Every boot starts from a fresh process's state.
+    static void ResetProcess() { Oriel::ProcessState::Reset(); }
 
     TempDir dir;
     TempDir settings;

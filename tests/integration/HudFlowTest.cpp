@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/NativeDialog.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/DialogUIController.h"
 #include "ui/InGameUIController.h"

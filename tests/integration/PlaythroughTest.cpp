@@ -3,6 +3,7 @@
 #include "GameHarness.h"
 #include "LessonTaps.h"
 
+#include "app/UserData.h"
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/Group.h"
@@ -11,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "platform/Analytics.h"
 #include "ui/InGameUIController.h"
 
 #include <gtest/gtest.h>

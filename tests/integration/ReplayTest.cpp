@@ -6,6 +6,7 @@
 #include "LessonTaps.h"
 #include "TapTargets.h"
 
+#include "app/UserData.h"
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/Group.h"
@@ -607,7 +608,7 @@ TEST_F(ReplayTest, ARecordingCutShortDamagedOrFromAnotherVersionIsRefusedBeforeA
     if (HasFatalFailure()) return;
     const std::string whole = *Engine::Files::ReadText(file);
     game.reset();
-    ResetProcess();
+    Oriel::ProcessState::Reset();
 
     const size_t firstLineEnd = whole.find('\n');
     const size_t lastLine = whole.rfind('\n', whole.size() - 2);
@@ -710,7 +711,7 @@ TEST_P(CommittedRecordingTest, ReplaysToItsStoredState) {
     o.replay = base + ".txt";
     o.dataDir = replayDir.Path();
     game.reset();
-    ResetProcess();
+    Oriel::ProcessState::Reset();
     game = std::make_unique<Mintfall::GameApp>(o);
     std::string error;
     ASSERT_TRUE(game->Boot(&error)) << error << "\n(regenerate the recordings, see the comment above)";

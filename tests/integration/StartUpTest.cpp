@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "platform/AdMediation.h"
 #include "platform/Analytics.h"
+#include "platform/SdkHost.h"
 #include "services/Level.h"
 #include "services/SessionManager.h"
 

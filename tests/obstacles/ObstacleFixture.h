@@ -215,9 +215,6 @@ protected:
     }
     void TearDown() override {
         rt.reset();
-        Coin::ResetCounts();
-        Oriel::AudioManager::Reset();
-        GameController::AttemptNum = 0;
         StartedStoreFixture::TearDown();
     }
 

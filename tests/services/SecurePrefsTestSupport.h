@@ -2,6 +2,7 @@
 #include "engine/Files.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "services/ProcessState.h"
 #include "services/SecurePrefs.h"
 #include "support/TempDir.h"
 
@@ -34,17 +35,11 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 /// Each case gets its own data directory and a store that has not started.
 class StoreFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Paths::SetPersistentDataDirectory(dir.Path());
-        Engine::KeyValueStore::Reload();
-        Oriel::SecurePrefs::Reset();
-    }
-    void TearDown() override {
-        Oriel::SecurePrefs::Reset();
-        Engine::KeyValueStore::Reload();
-        Engine::Paths::Reset();
-        std::locale::global(std::locale::classic());
-    }
+    // Before the members of derived fixtures exist: one may install a fake
+    // platform piece that the reset would take away again.
+    StoreFixture() { Oriel::ProcessState::Reset(); }
+    void SetUp() override { Engine::Paths::SetPersistentDataDirectory(dir.Path()); }
+    void TearDown() override { Oriel::ProcessState::Reset(); }
     /// Starts the store as the host would; returns the task's error, empty on success.
     std::string Start(const Oriel::SecurePrefsSettings& settings = TestSettings()) {
         Oriel::SecurePrefs module;

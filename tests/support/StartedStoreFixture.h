@@ -12,10 +12,6 @@ protected:
         Platform::Analytics::Reset();
         ASSERT_EQ(Start(), "");
     }
-    void TearDown() override {
-        Platform::Analytics::Reset();
-        StoreFixture::TearDown();
-    }
     /// Saves, then starts the store again from its files, as the next launch would.
     void Relaunch() {
         Oriel::SecurePrefs::SaveToDisk();
