@@ -3,6 +3,7 @@
 #include "GameHarness.h"
 #include "TapTargets.h"
 
+#include "app/UserData.h"
 #include "boosters/Booster.h"
 #include "boosters/BoosterController.h"
 #include "boosters/BoosterShuffle.h"
