@@ -1,16 +1,20 @@
 #pragma once
+#include "app/UserData.h"
 #include "engine/Files.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/AdMediation.h"
 #include "platform/Analytics.h"
-#include "platform/Attribution.h"
-#include "platform/CrashAnalytics.h"
-#include "platform/LocalNotifications.h"
 #include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
 #include "GameApp.h"
+#include "services/AdManager.h"
+#include "services/AudioManager.h"
+#include "services/Level.h"
 #include "services/ProcessState.h"
+#include "services/RewardedAdProvider.h"
+#include "services/SecurePrefs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
