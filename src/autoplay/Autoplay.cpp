@@ -92,28 +92,11 @@ void Autoplay::Update() {
     ++idleFrames_;
     GameController* gc = GameController::Instance();
     TrackAttempt(gc);
-    if (!Stopped() && (HandleAdScreen() || DismissBoosterOffer())) return;
-    if (!gc || !current_) return;
-
-    if (StackController* stack = StackController::Instance()) {
-        current_->trayPeak = std::max(current_->trayPeak, stack->StackCount());
-        current_->matches = stack->GetMatchedCoinsCount() / StackController::MatchCount;
-    }
-    if (frame_ % ObstacleScanFrames == 0) CountObstacles();
-
-    // The play flow says which result it has put up; a revive takes it down again.
-    const std::string& shown = gc->ShownPanel();
-    if (shown != "none" && !resultShown_) {
-        resultShown_ = true;
-        current_->result = shown == "win" ? "win" : "loss";
-        ++results_;
-        if (onResult) onResult(*current_);
-    } else if (shown == "none" && resultShown_) {
-        resultShown_ = false;
-        current_->result.clear();
-        ++current_->revives;
-    }
+    if (gc && current_) Observe(*gc);
     if (Stopped()) return;
+    // An ad or an offer covers the game (also during loading): the player deals with it first.
+    if (HandleAdScreen() || DismissBoosterOffer()) return;
+    if (!gc || !current_) return;
 
     const std::string panel = InGameUIController::ShowingPanel();
     if (panel != lastPanel_) {
@@ -125,6 +108,27 @@ void Autoplay::Update() {
         return;
     }
     PlayBoard(*gc);
+}
+
+void Autoplay::Observe(GameController& gc) {
+    if (StackController* stack = StackController::Instance()) {
+        current_->trayPeak = std::max(current_->trayPeak, stack->StackCount());
+        current_->matches = stack->GetMatchedCoinsCount() / StackController::MatchCount;
+    }
+    if (frame_ % ObstacleScanFrames == 0) CountObstacles();
+
+    // The play flow says which result it has put up; a revive takes it down again.
+    const std::string& shown = gc.ShownPanel();
+    if (shown != "none" && !resultShown_) {
+        resultShown_ = true;
+        current_->result = shown == "win" ? "win" : "loss";
+        ++results_;
+        if (onResult) onResult(*current_);
+    } else if (shown == "none" && resultShown_) {
+        resultShown_ = false;
+        current_->result.clear();
+        ++current_->revives;
+    }
 }
 
 void Autoplay::TrackAttempt(GameController* gc) {

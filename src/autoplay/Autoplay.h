@@ -124,6 +124,9 @@ private:
     void TrackAttempt(GameController* gc);
     void FinishAttempt(const char* resultIfOpen);
     void CountObstacles();
+    /// Counts what the attempt has seen this frame: tray peak, matches,
+    /// broken obstacles, results and revives.
+    void Observe(GameController& gc);
     /// Sits out a full-screen ad and closes it once it may (a rewarded one
     /// once its reward is granted); true while an ad is on screen.
     bool HandleAdScreen();

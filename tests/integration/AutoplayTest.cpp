@@ -2,6 +2,8 @@
 // the soak that keeps the coin books.
 #include "GrantingAds.h"
 #include "GameHarness.h"
+#include "platform/Analytics.h"
+#include "platform/AdMediation.h"
 
 #include "app/UserData.h"
 #include "autoplay/Autoplay.h"
@@ -87,6 +89,21 @@ TEST_F(AutoplayTest, ALossIsRetriedWithoutAnAdAndRevivedWithOne) {
     EXPECT_TRUE(GameController::Instance()->IsGameStarted());
     EXPECT_EQ(GameController::Instance()->CurrentLevel, 30);
     Oriel::RewardedAdProvider::SetCurrent(nullptr);
+}
+
+TEST_F(AutoplayTest, ALossIsRevivedByWatchingTheWholeVideoOnTheAdScreen) {
+    Boot(Play(30, 0.0, 5));
+    Autoplay* player = game->autoplay();
+    ASSERT_GT(StepUntil([&] { return player->Results() == 1; }, 8000), 0);
+    ASSERT_GT(StepUntil([] { return Platform::AdMediation::ShowingAd().has_value(); }, 600), 0) << "it took the revive";
+    const int watched = StepUntil([] { return !Platform::AdMediation::ShowingAd(); }, 60 * 30);
+    ASSERT_GT(watched, 0) << "and closed the ad";
+    EXPECT_GE(watched, 60 * 15 - 30) << "only once the video had run to its end";
+    ASSERT_GT(StepUntil([&] { return player->Current() && player->Current()->revives == 1; }, 120), 0)
+        << (player->Current() ? player->Current()->result : std::string("no attempt")) << " "
+        << Mintfall::GameController::Instance()->ShownPanel() << " " << watched;
+    EXPECT_EQ(player->Attempts().size(), 0u) << "the revive plays on without a reload";
+    EXPECT_EQ(Platform::Analytics::EventsNamed("rewarded_video_collected").size(), 1u);
 }
 
 TEST(AutoplayReportTest, TheReportSumsUpEveryLevelInItsJsonShapeAndReplaysTheSame) {
