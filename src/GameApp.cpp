@@ -101,6 +101,7 @@ bool GameApp::Boot(std::string* error) {
         options_.level = replay_->header().level;
         options_.width = replay_->header().width;
         options_.height = replay_->header().height;
+        options_.boosterStock = replay_->header().boosterStock;
     }
     if (!options_.dataDir.empty()) Engine::Paths::SetPersistentDataDirectory(options_.dataDir);
     Engine::KeyValueStore::Reload();
@@ -171,12 +172,23 @@ bool GameApp::Boot(std::string* error) {
         }
     }
 
+    if (options_.boosterStock >= 0) {
+        // Read by the application's start like any saved stock.
+        if (Oriel::SecurePrefs::IsInitialized()) {
+            for (BoosterType type : AllBoosterTypes)
+                Oriel::SecurePrefs::SetInt(UserData::PrefsUserBoosters + std::string(ToString(type)), options_.boosterStock);
+        } else {
+            Engine::Log::Warningf("Booster stock {} not stored: the store has not started", options_.boosterStock);
+        }
+    }
+
     if (!options_.record.empty()) {
         // The level the run will play, so a replay does not depend on the
         // progress saved where it is played back.
         int64_t stored = Oriel::SecurePrefs::IsInitialized() ? UserData::GetUserCurrentLevel("main") : 0;
         int64_t level = options_.level > 0 ? options_.level : std::max<int64_t>(1, stored);
-        Engine::RecordingHeader header{seed_, level, display_->pixelWidth(), display_->pixelHeight()};
+        Engine::RecordingHeader header{seed_, level, display_->pixelWidth(), display_->pixelHeight(),
+                                       options_.boosterStock};
         recorder_ = std::make_unique<Engine::InputRecorder>(options_.record, header, input);
         if (!recorder_->ok()) {
             if (error) *error = recorder_->error();
@@ -190,6 +202,7 @@ bool GameApp::Boot(std::string* error) {
     if (options_.autoplay >= 0 && !replay_) {
         AutoplayOptions play;
         play.strength = options_.autoplay;
+        play.useBoosters = options_.autoplayBoosters;
         play.seed = seed_;
         play.resultsToPlay = options_.attempts;
         StartAutoplay(play);
@@ -261,7 +274,7 @@ nlohmann::json GameApp::DumpState() const {
             return nlohmann::json{{"level", a.level},       {"result", a.result},   {"taps", a.taps},
                                   {"randomTaps", a.randomTaps}, {"trayPeak", a.trayPeak}, {"matches", a.matches},
                                   {"obstaclesBroken", a.obstaclesBroken}, {"revives", a.revives},
-                                  {"frames", a.frames}};
+                                  {"frames", a.frames}, {"boostersUsed", a.boostersUsed}};
         };
         nlohmann::json attempts = nlohmann::json::array();
         for (const AutoplayAttempt& a : autoplay_->Attempts()) attempts.push_back(record(a));

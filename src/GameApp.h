@@ -51,6 +51,10 @@ struct LaunchOptions {
     double autoplay = -1;
     /// With autoplay: results (win or loss panels) after which the run ends; 0 plays on.
     int attempts = 0;
+    /// Every booster kind's stock at the start, replacing the saved one; negative keeps the save's.
+    int boosterStock = -1;
+    /// With autoplay: the player uses the booster bar.
+    bool autoplayBoosters = false;
     /// Draws frames. Measuring runs turn it off: nothing is drawn, no screenshot.
     bool render = true;
 

@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
         ->excludes(replay);
     app.add_option("--attempts", o.attempts, "With --autoplay: end the run after N results (win or loss panels)")
         ->check(WholeNumber<int>(1, 1000000));
+    app.add_option("--booster-stock", o.boosterStock, "Start with N of every booster (replacing the saved stocks)")
+        ->check(WholeNumber<int>(0, 1000000));
+    app.add_flag("--autoplay-boosters", o.autoplayBoosters, "With --autoplay: the player uses the booster bar");
     app.add_flag("!--no-render", o.render, "Draw nothing (measuring runs); no screenshot");
     try {
         app.parse(argc, argv);

@@ -1,8 +1,14 @@
 #include "autoplay/Autoplay.h"
 
 #include "app/AppController.h"
+#include "app/UserData.h"
 #include "app/FadeController.h"
 #include "app/LoadingController.h"
+#include "boosters/Booster.h"
+#include "boosters/BoosterController.h"
+#include "boosters/BoosterShuffle.h"
+#include "boosters/BoosterUI.h"
+#include "boosters/BoosterUIController.h"
 #include "boosters/GetBoosterPopUpController.h"
 #include "boosters/GetBoosterPopUpUI.h"
 #include "core/Coin.h"
@@ -17,6 +23,7 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/CircleCollider2D.h"
 #include "obstacles/Destructible.h"
@@ -48,6 +55,10 @@ constexpr int ButtonRepeatFrames = 30;
 constexpr int ObstacleScanFrames = 6;
 // Points this close to the screen's edge are not tapped.
 constexpr float EdgeMargin = 2;
+// Frames between two taps on booster buttons: the player looks at what the last one did.
+constexpr int BoosterRepeatFrames = 30;
+// A best pile scoring below this is no good tap.
+constexpr double NoGoodTapScore = -6;
 
 uint64_t SplitMix(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -116,6 +127,7 @@ void Autoplay::Observe(GameController& gc) {
         current_->matches = stack->GetMatchedCoinsCount() / StackController::MatchCount;
     }
     if (frame_ % ObstacleScanFrames == 0) CountObstacles();
+    CountBoosterUses();
 
     // The play flow says which result it has put up; a revive takes it down again.
     const std::string& shown = gc.ShownPanel();
@@ -138,6 +150,7 @@ void Autoplay::TrackAttempt(GameController* gc) {
         resultShown_ = false;
         brokenSeen_.clear();
         lastTapped_ = nullptr;
+        boosterSeen_ = {};
     }
     if (!gc) return;
     if (!current_ && gc->IsGameStarted()) {
@@ -151,6 +164,22 @@ void Autoplay::FinishAttempt(const char* resultIfOpen) {
     if (current_->result.empty()) current_->result = resultIfOpen;
     attempts_.push_back(*current_);
     current_.reset();
+}
+
+void Autoplay::CountBoosterUses() {
+    BoosterController* boosters = BoosterController::Instance();
+    if (!boosters) return;
+    // A use is a booster taken from the stock, or a free one starting its cooldown.
+    for (Booster* b : boosters->Boosters()) {
+        const BoosterType type = b->GetBoosterType();
+        const int stock = UserData::Booster(type);
+        const auto index = static_cast<size_t>(type);
+        if (index >= boosterSeen_.size()) continue;
+        BoosterSeen& seen = boosterSeen_[index];
+        if (seen.valid && (stock < seen.stock || (b->startTimer && !seen.cooling)))
+            ++current_->boostersUsed[std::string(ToString(type))];
+        seen = {true, stock, b->startTimer};
+    }
 }
 
 void Autoplay::CountObstacles() {
@@ -230,6 +259,20 @@ bool Autoplay::PlayBoard(GameController& gc) {
         last && last->gameObject().activeInHierarchy() && frame_ - lastTapFrame_ < RefusedTapFrames)
         return false;
     if (HandleLesson()) return true;
+    if (options_.useBoosters)
+        if (BoosterController* boosters = BoosterController::Instance()) {
+            auto* shuffle = dynamic_cast<BoosterShuffle*>(boosters->GetBooster(BoosterType::Shuffle));
+            if (shuffle && shuffle->IsAwaitingConfirm()) {
+                BoosterUIController* bar = BoosterUIController::Instance();
+                Oriel::UI::ButtonEx* confirm = bar ? bar->buttonConfirmBooster.get() : nullptr;
+                if (confirm && confirm->interactable && frame_ - lastTapFrame_ >= options_.reactionFrames)
+                    TapElement(confirm);
+                return true;
+            }
+            // An undo or a shuffle on its way holds the board.
+            const Booster* undo = boosters->GetBooster(BoosterType::Undo);
+            if ((undo && undo->IsActive) || (shuffle && shuffle->IsActive)) return false;
+        }
 
     if (options_.randomTaps > 0 && Unit(NextRandom()) < options_.randomTaps) {
         TapRandomPoint();
@@ -237,6 +280,9 @@ bool Autoplay::PlayBoard(GameController& gc) {
     }
 
     std::vector<Pile> piles = TappablePiles(gc);
+    // The pile an undo just took back is left for another choice, if there is one.
+    if (Group* undone = undonePile_.get(); undone && piles.size() > 1)
+        std::erase_if(piles, [undone](const Pile& p) { return p.group == undone; });
     if (piles.empty()) return false;
     TrayView tray;
     tray.current = stack->CurrentTrayColor();
@@ -249,6 +295,7 @@ bool Autoplay::PlayBoard(GameController& gc) {
         const int index = static_cast<int>(c->Color());
         if (index >= 0 && index < CountedColorCount) ++tray.main[static_cast<size_t>(index)];
     }
+    if (options_.useBoosters && PlayBoosters(tray, piles)) return true;
     std::vector<PileOption> options;
     options.reserve(piles.size());
     for (const Pile& p : piles) options.push_back(p.option);
@@ -259,9 +306,53 @@ bool Autoplay::PlayBoard(GameController& gc) {
     Engine::Input::InjectTap(chosen.point);
     lastTapFrame_ = frame_;
     lastTapped_ = chosen.group;
+    lastTapScore_ = strategy_.Score(tray, chosen.option);
+    matchesAtLastTap_ = current_->matches;
+    lastTapUndone_ = false;
+    undonePile_ = nullptr;
     idleFrames_ = 0;
     ++current_->taps;
     return true;
+}
+
+bool Autoplay::PlayBoosters(const TrayView& tray, const std::vector<Pile>& piles) {
+    BoosterController* boosters = BoosterController::Instance();
+    if (!boosters || frame_ - lastBoosterFrame_ < BoosterRepeatFrames) return false;
+    // A button a player would press: lit, with a number on it or a free use
+    // (an add badge opens an offer, which this player does not take).
+    auto usable = [boosters](BoosterType type) -> BoosterUI* {
+        BoosterUI* ui = boosters->GetBoosterUI(type);
+        if (!ui || ui->IsLocked || !ui->Interactable() || ui->IsGreyed() || ui->IsInCooldown()) return nullptr;
+        const Engine::UI::Image* add = ui->iconAdd.get();
+        if (add && add->gameObject().activeSelf()) return nullptr;
+        return ui;
+    };
+    auto press = [this](BoosterUI* ui, const char* name) {
+        if (!TapElement(ui->icon.get())) return false;
+        lastBoosterFrame_ = frame_;
+        return true;
+    };
+    std::vector<PileOption> options;
+    for (const Pile& p : piles) options.push_back(p.option);
+    const int best = strategy_.Rank(tray, options).front();
+    const PileOption& bestPile = options[static_cast<size_t>(best)];
+    const TrayForecast forecast = AutoplayStrategy::Forecast(tray, bestPile);
+    const int freeAfter = tray.capacity - forecast.mainAfter;
+    const double bestScore = strategy_.Score(tray, bestPile);
+
+    if ((forecast.loses || freeAfter <= 1) && tray.capacity == StackController::BaseStackMaxCount)
+        if (BoosterUI* ui = usable(BoosterType::TempTray)) return press(ui, "TempTray");
+    const bool noGoodTap = forecast.loses || (bestScore < NoGoodTapScore && freeAfter <= strategy_.Margin());
+    if (!noGoodTap) return false;
+    // The last tap put coins in the tray and set nothing off: take it back.
+    if (!lastTapUndone_ && lastTapped_ && lastTapScore_ < 0 && current_->matches == matchesAtLastTap_)
+        if (BoosterUI* ui = usable(BoosterType::Undo)) {
+            undonePile_ = lastTapped_;
+            lastTapUndone_ = true;
+            return press(ui, "Undo");
+        }
+    if (BoosterUI* ui = usable(BoosterType::Shuffle)) return press(ui, "Shuffle");
+    return false;
 }
 
 bool Autoplay::HandleLesson() {

@@ -4,7 +4,9 @@
 #include "engine/Object.h"
 
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,9 @@ struct AutoplayOptions {
     /// Results (win or loss panels) after which the player stops and leaves
     /// the game as it stands; 0 plays on through every panel.
     int resultsToPlay = 0;
+    /// Uses the booster bar: undo right after a tap that made things worse,
+    /// the extra tray before the tray fills, shuffle when no tap is good.
+    bool useBoosters = false;
 };
 
 /// One attempt at a level (one load of the puzzle scene) as the player saw it.
@@ -53,6 +58,8 @@ struct AutoplayAttempt {
     int revives = 0;
     /// Frames from the board becoming playable to the result (or the end).
     int64_t frames = 0;
+    /// Boosters used, by kind name ("TempTray", "Undo", "Shuffle").
+    std::map<std::string, int> boostersUsed;
 };
 
 /// A player inside the game that taps the board through the real input path:
@@ -76,6 +83,13 @@ struct AutoplayAttempt {
 /// Lessons: a lesson that freezes the board is read and dismissed with one
 /// tap on its instruction (not counted as a tap on a pile); the first-tap
 /// lesson leaves one pile tappable, which the player then takes.
+///
+/// Boosters (when asked to): it taps the bar's buttons only while they show
+/// a stock or a free use. The extra tray goes on when the best pile would
+/// leave at most one free slot; undo takes back the last tap when the tray
+/// has no match since and no pile is good any more (and that pile is left
+/// alone for the next choice); shuffle comes when no pile is good and the
+/// others cannot help, and its preview is confirmed with a tap.
 ///
 /// Results: on a win it presses the next-level button once the button is
 /// live; on a loss it takes the revive when a rewarded ad is available
@@ -127,6 +141,7 @@ private:
     /// Counts what the attempt has seen this frame: tray peak, matches,
     /// broken obstacles, results and revives.
     void Observe(GameController& gc);
+    void CountBoosterUses();
     /// Sits out a full-screen ad and closes it once it may (a rewarded one
     /// once its reward is granted); true while an ad is on screen.
     bool HandleAdScreen();
@@ -140,6 +155,9 @@ private:
     bool TapElement(Engine::Component* element);
     void TapRandomPoint();
     std::vector<Pile> TappablePiles(GameController& gc) const;
+    /// Taps a booster button when the board calls for it; true when it did
+    /// (or when a running booster holds the board).
+    bool PlayBoosters(const TrayView& tray, const std::vector<Pile>& piles);
 
     AutoplayOptions options_;
     AutoplayStrategy strategy_;
@@ -155,6 +173,18 @@ private:
     std::string lastPanel_ = "none";
     int64_t idleFrames_ = 0;
     Engine::Ref<Group> lastTapped_;
+    /// The forecast score of the last tap, and the matches when it was made.
+    double lastTapScore_ = 0;
+    int matchesAtLastTap_ = 0;
+    bool lastTapUndone_ = false;
+    Engine::Ref<Group> undonePile_;
+    int64_t lastBoosterFrame_ = -1000000;
+    struct BoosterSeen {
+        bool valid = false;
+        int stock = 0;
+        bool cooling = false;
+    };
+    std::array<BoosterSeen, 4> boosterSeen_{};
     std::vector<Engine::Ref<Destructible>> brokenSeen_;
 };
 

@@ -20,8 +20,11 @@ constexpr float TrayHideDuration = 0.25f;
 
 bool TrayBusy(bool checkExtraTray) {
     StackController* stack = StackController::Instance();
-    return stack && (stack->HasMoveInProgress() || stack->IsCollectionDisabled || stack->HasPossibleMatches() ||
-                     (checkExtraTray && stack->IsAnimatingDisableAdditionalTray));
+    // An undo still moving piles back would be thrown into the air with them.
+    const MoveRecorderController* recorder = MoveRecorderController::Instance();
+    return (stack && (stack->HasMoveInProgress() || stack->IsCollectionDisabled || stack->HasPossibleMatches() ||
+                      (checkExtraTray && stack->IsAnimatingDisableAdditionalTray))) ||
+           (recorder && recorder->IsRewinding());
 }
 
 }  // namespace

@@ -41,12 +41,18 @@ LaunchOptions AutoplayRun::Launch(const AttemptSpec& spec) {
     o.height = spec.height;
     o.autoplay = spec.strength;
     o.attempts = 1;
+    o.boosterStock = spec.boosterStock;
+    o.autoplayBoosters = spec.boosters;
     return o;
 }
 
 std::string AutoplayRun::ReplayCommand(const AttemptSpec& spec) {
-    return fmt::format("mintfall --headless --size {}x{} --data-dir \"$(mktemp -d)\" --seed {} --level {} --autoplay {} --attempts 1",
-                       spec.width, spec.height, spec.seed, spec.level, spec.strength);
+    std::string command =
+        fmt::format("mintfall --headless --size {}x{} --data-dir \"$(mktemp -d)\" --seed {} --level {} --autoplay {} --attempts 1",
+                    spec.width, spec.height, spec.seed, spec.level, spec.strength);
+    if (spec.boosterStock >= 0) command += fmt::format(" --booster-stock {}", spec.boosterStock);
+    if (spec.boosters) command += " --autoplay-boosters";
+    return command;
 }
 
 AttemptOutcome AutoplayRun::PlayOne(const AttemptSpec& spec) {

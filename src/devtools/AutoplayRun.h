@@ -19,6 +19,10 @@ struct AttemptSpec {
     /// screen points, so a replay uses the same size.
     int width = 270;
     int height = 480;
+    /// The player uses the booster bar, starting with this stock of every kind
+    /// (negative: a fresh profile's, which is none).
+    bool boosters = false;
+    int boosterStock = -1;
     /// Frames after which a game that has not reached a result counts as stuck.
     int64_t frameLimit = 36000;
     /// Frames without a single tap from the player after which it counts as stuck.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <thread>
 
@@ -24,7 +25,7 @@ nlohmann::json OutcomeToJson(const AttemptOutcome& o) {
     return {{"result", a.result},     {"taps", a.taps},         {"randomTaps", a.randomTaps},
             {"trayPeak", a.trayPeak}, {"matches", a.matches},   {"obstaclesBroken", a.obstaclesBroken},
             {"revives", a.revives},   {"playFrames", a.frames}, {"frames", o.frames},
-            {"problem", o.problem}};
+            {"problem", o.problem},   {"boostersUsed", a.boostersUsed}};
 }
 
 AttemptOutcome OutcomeFromJson(const nlohmann::json& j) {
@@ -40,6 +41,9 @@ AttemptOutcome OutcomeFromJson(const nlohmann::json& j) {
     a.frames = j.value("playFrames", int64_t{0});
     o.frames = j.value("frames", int64_t{0});
     o.problem = j.value("problem", std::string());
+    if (auto used = j.find("boostersUsed"); used != j.end() && used->is_object())
+        for (auto& [kind, n] : used->items())
+            if (n.is_number_integer()) a.boostersUsed[kind] = n.get<int>();
     return o;
 }
 
@@ -134,6 +138,8 @@ std::vector<LevelReportRun> LevelReport::Play(const LevelReportOptions& options)
             spec.level = level;
             spec.seed = seed;
             spec.strength = options.strength;
+            spec.boosters = options.boosters;
+            spec.boosterStock = options.boosterStock;
             specs.push_back(spec);
         }
     size_t jobs = options.jobs > 0 ? static_cast<size_t>(options.jobs) : std::max(1u, std::thread::hardware_concurrency());
@@ -156,17 +162,23 @@ nlohmann::json LevelReport::Summarize(const LevelReportOptions& options, const s
     report["runs"] = seeds.size();
     report["strength"] = options.strength;
     report["seeds"] = seeds;
+    report["boosters"] = options.boosters ? "on" : "off";
+    report["boosterStock"] = std::max(0, options.boosterStock);
     AttemptSpec example;
     example.strength = options.strength;
     example.seed = 0;
     example.level = 0;
-    report["replay"] = fmt::format(
-        "mintfall --headless --size {}x{} --data-dir \"$(mktemp -d)\" --seed SEED --level LEVEL --autoplay {} --attempts 1",
-        example.width, example.height, options.strength);
+    example.boosters = options.boosters;
+    example.boosterStock = options.boosterStock;
+    std::string replay = AutoplayRun::ReplayCommand(example);
+    for (auto [from, to] : {std::pair<std::string, std::string>{"--seed 0", "--seed SEED"}, {"--level 0", "--level LEVEL"}})
+        if (auto at = replay.find(from); at != std::string::npos) replay.replace(at, from.size(), to);
+    report["replay"] = replay;
     nlohmann::json levels = nlohmann::json::array();
     for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
         int played = 0, wins = 0, losses = 0, stuck = 0;
         std::vector<double> winTaps, peaks, matches, obstacles, frames;
+        std::map<std::string, double> used;
         int peakMax = 0;
         nlohmann::json lossSeeds = nlohmann::json::array(), stuckSeeds = nlohmann::json::array(),
                        problems = nlohmann::json::array();
@@ -182,6 +194,7 @@ nlohmann::json LevelReport::Summarize(const LevelReportOptions& options, const s
             matches.push_back(a.matches);
             obstacles.push_back(a.obstaclesBroken);
             frames.push_back(static_cast<double>(a.frames));
+            for (const auto& [kind, n] : a.boostersUsed) used[kind] += n;
             if (a.result == "win") {
                 ++wins;
                 winTaps.push_back(a.taps);
@@ -211,6 +224,12 @@ nlohmann::json LevelReport::Summarize(const LevelReportOptions& options, const s
                           {"matches", Round(Mean(matches), 1)},
                           {"obstaclesBroken", Round(Mean(obstacles), 1)},
                           {"playSeconds", Round(Mean(frames) / 60.0, 1)},
+                          {"boostersUsed", [&] {
+                               nlohmann::json mean = nlohmann::json::object();
+                               for (const char* kind : {"TempTray", "Undo", "Shuffle"})
+                                   mean[kind] = played > 0 ? Round(used[kind] / played, 2) : 0.0;
+                               return mean;
+                           }()},
                           {"lossSeeds", lossSeeds},
                           {"stuckSeeds", stuckSeeds},
                           {"problems", problems}});
@@ -224,17 +243,22 @@ std::string LevelReport::Table(const nlohmann::json& report) {
         if (v.is_null()) return std::string("-");
         return fmt::format("{:.{}f}", v.get<double>(), digits);
     };
-    std::string out = fmt::format("{} runs per level, strength {}\n", report.value("runs", 0), report.value("strength", 0.0));
-    out += "level  win%  att/win  taps/win  best5%  trayPeak(max)  matches  obstacles  secs  loss seeds\n";
+    std::string out = fmt::format("{} runs per level, strength {}, boosters {} (starting stock {} of each)\n",
+                                  report.value("runs", 0), report.value("strength", 0.0),
+                                  report.value("boosters", std::string("off")), report.value("boosterStock", 0));
+    out += "level  win%  att/win  taps/win  best5%  trayPeak(max)  matches  obstacles  secs  tray/undo/shuffle  loss seeds\n";
     for (const nlohmann::json& l : report["levels"]) {
         std::string seeds;
         for (const auto& s : l["lossSeeds"]) seeds += (seeds.empty() ? "" : " ") + std::to_string(s.get<uint64_t>());
         for (const auto& s : l["stuckSeeds"]) seeds += (seeds.empty() ? "" : " ") + std::to_string(s.get<uint64_t>()) + "(stuck)";
-        out += fmt::format("{:>5}  {:>4.0f}  {:>7}  {:>8}  {:>6}  {:>8.1f} ({:>2})  {:>7.1f}  {:>9.1f}  {:>4.1f}  {}\n",
+        const nlohmann::json used = l.value("boostersUsed", nlohmann::json::object());
+        const std::string usedCell = fmt::format("{:.1f}/{:.1f}/{:.1f}", used.value("TempTray", 0.0), used.value("Undo", 0.0),
+                                                 used.value("Shuffle", 0.0));
+        out += fmt::format("{:>5}  {:>4.0f}  {:>7}  {:>8}  {:>6}  {:>8.1f} ({:>2})  {:>7.1f}  {:>9.1f}  {:>4.1f}  {:>17}  {}\n",
                            l["level"].get<int>(), 100.0 * l["winRate"].get<double>(), cell(l["attemptsPerWin"], 2),
                            cell(l["tapsPerWin"], 1), cell(l["best5PercentTaps"], 1), l["trayPeak"].get<double>(),
                            l["trayPeakMax"].get<int>(), l["matches"].get<double>(), l["obstaclesBroken"].get<double>(),
-                           l["playSeconds"].get<double>(), seeds);
+                           l["playSeconds"].get<double>(), usedCell, seeds);
         for (const auto& p : l["problems"]) out += fmt::format("       problem: {}\n", p.get<std::string>());
     }
     return out;

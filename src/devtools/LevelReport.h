@@ -21,6 +21,10 @@ struct LevelReportOptions {
     int lastLevel = 30;
     /// Worker processes; 0 takes one per hardware thread, 1 plays in this process.
     int jobs = 0;
+    /// The player uses the booster bar, each run starting with `boosterStock`
+    /// of every kind (negative: a fresh profile's, which is none).
+    bool boosters = false;
+    int boosterStock = -1;
 };
 
 /// One played attempt of the report.

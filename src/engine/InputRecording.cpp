@@ -28,6 +28,7 @@ InputRecorder::InputRecorder(const std::string& path, const RecordingHeader& hea
          << "seed " << header.seed << '\n'
          << "level " << header.level << '\n'
          << "size " << header.width << 'x' << header.height << '\n';
+    if (header.boosterStock >= 0) head << "boosters " << header.boosterStock << '\n';
     Write(head.str());
     // Every line goes out as it comes: a crash must not lose the input that led to it.
     subscription_ = Engine::Subscribe(input.onEventReceived, [this](const Engine::InputEvent& e) {
@@ -99,6 +100,11 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
     int lastEventFrame = 0;
     while (next()) {
         if (line.empty()) continue;
+        if (lineNo == 5 && line.rfind("boosters ", 0) == 0) {
+            if (!ParseNumber(std::string_view(line).substr(9), r.header_.boosterStock) || r.header_.boosterStock < 0)
+                return fail("line 5: expected \"boosters <n>\"");
+            continue;
+        }
         if (line.rfind("end ", 0) == 0) {
             if (!ParseNumber(std::string_view(line).substr(4), r.lastFrame_) || r.lastFrame_ < lastEventFrame)
                 return fail("line " + std::to_string(lineNo) + ": bad closing line");

@@ -19,6 +19,8 @@ struct RecordingHeader {
     int64_t level = 0;
     int width = 0;
     int height = 0;
+    /// Every booster kind's stock at the start; negative when the run kept the saved stocks.
+    int boosterStock = -1;
 };
 
 /// Writes every input the game receives, with its frame, to a text file:
@@ -27,6 +29,7 @@ struct RecordingHeader {
 ///     seed <n>
 ///     level <n>
 ///     size <w>x<h>
+///     boosters <n>               (only when the run started with a given stock)
 ///     <frame> <event> ...        one line per input event
 ///     end <last frame>
 ///

@@ -164,7 +164,7 @@ void BuildPreviewPanel(Transform& root, BoosterUIController& c) {
 }
 
 void BuildConfirmButton(Transform& root, BoosterUIController& c) {
-    UiImage* art = Box(root, "GoButtonConfirmBooster", {0, 330}, {520, 144}, {0.5f, 0})->gameObject().AddComponent<UiImage>();
+    UiImage* art = Box(root, "GoButtonConfirmBooster", {0, 560}, {520, 144}, {0.5f, 0})->gameObject().AddComponent<UiImage>();
     art->sprite = Engine::Sprite::From(GameArt::Get("button_green"));
     art->sprite.border = {72, 0, 72, 0};
     art->type = UiImage::Type::Sliced;

@@ -2,6 +2,7 @@
 //
 //   mintfall-levels check [FILES...]   check the given files, or every shipped level
 //   mintfall-levels report [--runs N] [--seeds S...] [--strength S] [--levels A-B] [--json FILE]
+//                          [--boosters on|off] [--booster-stock N]
 //                                      play every level with the autoplay player and
 //                                      print how it went (win rate, taps, tray peak, …)
 //   mintfall-levels soak [--attempts N] [--seed S]
@@ -134,6 +135,12 @@ int main(int argc, char** argv) {
     report->add_option("--json", reportJson, "write the report as JSON to FILE");
     report->add_option("--jobs", reportOptions.jobs, "worker processes (default: one per hardware thread)")
         ->check(CLI::NonNegativeNumber);
+    std::string reportBoosters = "off";
+    report->add_option("--boosters", reportBoosters, "the player uses the booster bar: on or off (default off)")
+        ->check(CLI::IsMember({"on", "off"}));
+    report->add_option("--booster-stock", reportOptions.boosterStock,
+                       "each run starts with N of every booster (default: none, as a fresh profile)")
+        ->check(CLI::Range(0, 1000000));
 
     Mintfall::SoakOptions soakOptions;
     CLI::App* soak = app.add_subcommand("soak", "a long autoplay run with random taps that checks the coin books");
@@ -148,6 +155,7 @@ int main(int argc, char** argv) {
     if (!assets.empty()) Engine::Paths::SetAssetDirectory(assets);
 
     if (check->parsed()) return CheckFiles(files.empty() ? ShippedLevels() : files) == 0 ? 0 : 1;
+    reportOptions.boosters = reportBoosters == "on";
     if (report->parsed()) return Report(reportOptions, reportLevels, reportJson);
     if (soak->parsed()) return Soak(soakOptions);
     return 0;
