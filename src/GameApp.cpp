@@ -248,6 +248,9 @@ void GameApp::Shutdown() {
     };
     if (recorder_ && !recorder_->Finish(Engine::Time::frameCount())) failed(recorder_->error());
     runtime_->SetApplicationFocus(false);
+    // Nobody reads a message box in a headless run: the exit status says the progress is not on disk.
+    if (options_.headless && !Oriel::SecurePrefs::SaveFailure().empty())
+        failed("Progress could not be saved: " + Oriel::SecurePrefs::SaveFailure());
     if (display_ && !display_->headless()) Engine::WindowSettings::Save(WindowSettingsPath(), display_->Placement());
     std::string error;
     if (!options_.screenshot.empty() && renderer_) {

@@ -66,6 +66,7 @@ void AppController::Start() {
 
 void AppController::OnDestroy() {
     buttonClicks_.Reset();
+    saveFailures_.Reset();
     SceneSingleton::OnDestroy();
 }
 
@@ -105,6 +106,14 @@ void AppController::InitializeApp() {
     });
     Oriel::AnalyticsEvents::GameStarted();
     UserData::Initialize();
+    // Told once a session: every save after the first failure fails the same way.
+    saveFailures_ = Engine::Subscribe(Oriel::SecurePrefs::OnSaveFailed(), [self](const std::string& reason) {
+        auto* app = self.get();
+        if (!app || app->toldSaveFailure_) return;
+        app->toldSaveFailure_ = true;
+        Platform::NativeDialog::Show("Progress cannot be saved",
+                                     "Levels won from now on will be lost when the game closes. " + reason, "Ok");
+    });
     appInitialized_ = true;
 }
 

@@ -60,6 +60,8 @@ private:
     void PlayPressAnimation(Oriel::UI::ButtonEx* button);
 
     Engine::Subscription buttonClicks_;
+    Engine::Subscription saveFailures_;
+    bool toldSaveFailure_ = false;
     bool hostReadySeen_ = false;
     bool appInitialized_ = false;
 };

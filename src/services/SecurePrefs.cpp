@@ -8,11 +8,13 @@
 #include "services/Base64.h"
 #include "services/NumberCulture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -69,6 +71,7 @@ struct StoreState {
     std::optional<AesEcbCipher> entryCipher;
     std::optional<AesEcbCipher> fileCipher;
     bool isInitialized = false;
+    std::string saveFailure;
     Engine::Subscription focus;
 };
 
@@ -104,6 +107,8 @@ AesEcbCipher MakeCipher(const char* field, const std::string& keyText) {
 }
 
 std::string ReadAllBytes(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error(path + " is a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
     std::ostringstream ss;
@@ -251,17 +256,44 @@ bool LoadBackup() {
 }
 
 // With both files unreadable the next save would overwrite them with an empty
-// store. A copy of each is kept so the player's data is not destroyed.
-void KeepUnreadableFiles() {
-    for (const std::string& path : {SavePath(), BackupPath()}) {
-        if (!Engine::Files::Exists(path)) continue;
-        std::string kept = path + ".unreadable";
-        std::string error;
-        if (Engine::Files::Copy(path, kept, &error))
-            Engine::Log::Warningf("The unreadable file {} was kept as {}", path, kept);
-        else
-            Engine::Log::Warningf("The unreadable file {} could not be kept: {}", path, error);
+// store. A copy of each is kept so the player's data is not destroyed; every
+// such start keeps its own numbered copy ("save.dat.2.unreadable"), and only
+// the most recent few are left so a file that never reads does not fill the disk.
+constexpr int KeptUnreadableCopies = 5;
+
+void KeepUnreadableFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".";
+    const std::string suffix = ".unreadable";
+    std::vector<long> numbers;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        long n = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        if (error == std::errc() && end == digits.data() + digits.size() && n > 0) numbers.push_back(n);
     }
+    long next = 1;
+    for (long n : numbers) next = std::max(next, n + 1);
+    const std::string kept = path + "." + std::to_string(next) + suffix;
+    std::string reason;
+    if (!Engine::Files::Copy(path, kept, &reason)) {
+        Engine::Log::Warningf("The unreadable file {} could not be kept: {}", path, reason);
+        return;
+    }
+    Engine::Log::Warningf("The unreadable file {} was kept as {}", path, kept);
+    for (long n : numbers)
+        if (n <= next - KeptUnreadableCopies) Engine::Files::Remove(path + "." + std::to_string(n) + suffix);
+}
+
+void KeepUnreadableFiles() {
+    for (const std::string& path : {SavePath(), BackupPath()})
+        if (Engine::Files::Exists(path)) KeepUnreadableFile(path);
 }
 
 void StartUp() {
@@ -279,7 +311,8 @@ void StartUp() {
     });
 
     const std::string path = SavePath();
-    if (!Engine::Files::Exists(path)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         // Without any file this is a fresh install. A backup alone holds the
         // last complete save; starting empty would overwrite it at the next save.
         if (Engine::Files::Exists(BackupPath())) {
@@ -521,6 +554,13 @@ std::map<std::string, std::string> SecurePrefs::DeserializeToDictionary(const st
     return plain;
 }
 
+const std::string& SecurePrefs::SaveFailure() { return S().saveFailure; }
+
+Engine::Event<const std::string&>& SecurePrefs::OnSaveFailed() {
+    static Engine::Event<const std::string&> e;
+    return e;
+}
+
 void SecurePrefs::SaveToDisk() {
     if (!IsInitialized()) return;
     OnBeforeSaveProgress().Invoke();
@@ -531,8 +571,11 @@ void SecurePrefs::SaveToDisk() {
     // Written beside and renamed over, so a crash leaves the old file or the new one.
     if (!Engine::Files::WriteTextAtomic(path, *bytes, &error)) {
         Engine::Log::Error("Error while saving data: " + error);
+        S().saveFailure = error;
+        OnSaveFailed().Invoke(error);
         return;
     }
+    S().saveFailure.clear();
     if (!Engine::Files::Copy(path, BackupPath(), &error)) Engine::Log::Error("Error while copying saving data: " + error);
 }
 

@@ -109,6 +109,11 @@ public:
     static std::map<std::string, std::string> DeserializeToDictionary(const std::string& bytes);
     /// Writes the save file, then copies it over the backup.
     static void SaveToDisk();
+    /// Why the last save could not write the save file; empty when it did
+    /// (or no save has run yet). The player's progress since is not on disk.
+    static const std::string& SaveFailure();
+    /// Raised with the reason whenever a save fails to write the save file.
+    static Engine::Event<const std::string&>& OnSaveFailed();
 
     /// Back to the state before start-up, with default settings (tests).
     static void Reset();

@@ -134,6 +134,26 @@ TEST_F(StartUpTest, AFrameLimitedRunSavesAtExitAndTheNextStartReadsTheSave) {
     EXPECT_EQ(UserData::GetUserCurrentLevel("main"), 1) << "the first run's progress was read back";
 }
 
+TEST_F(StartUpTest, ASaveThatCannotBeWrittenIsToldOnceAndFailsAHeadlessRun) {
+    // A folder where the save goes: no save of the session can succeed.
+    Engine::Files::CreateDirectories(dir.File("save.dat"));
+    auto o = Options();
+    o.frames = 400;
+    Boot(o);
+    ASSERT_GT(StepUntil([] { return AppController::Instance() && AppController::Instance()->IsAppInitialized(); }), 0);
+    Oriel::SecurePrefs::SaveToDisk();
+    Oriel::SecurePrefs::SaveToDisk();
+    EXPECT_EQ(game->Run(), 1) << "a headless run whose progress is not on disk fails";
+    int told = 0;
+    for (const auto& shown : Platform::NativeDialog::History())
+        if (shown.title == "Progress cannot be saved") {
+            ++told;
+            EXPECT_THAT(shown.message, ::testing::HasSubstr("it is a folder"));
+        }
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("save.dat")));
+}
+
 TEST_F(StartUpTest, ClosingTheGameDeliversTheFocusLossSoTheStoreSaves) {
     Boot();
     ASSERT_GT(StepUntil(GameSceneLoaded), 0);

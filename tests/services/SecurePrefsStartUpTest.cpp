@@ -37,7 +37,7 @@ protected:
     }
 };
 
-enum class FileState { Missing, Good, ForeignKey, Truncated, Empty, Garbage };
+enum class FileState { Missing, Good, ForeignKey, Truncated, Empty, Garbage, Folder };
 
 struct FallbackCase {
     const char* name;
@@ -71,6 +71,8 @@ TEST_F(SecurePrefsStartUpTest, DamagedSaveFilesFallBackToTheBackupWithTheFixedMe
          {"Error parsing save file: the file is empty", "Loading from previous backup...",
           "Error parsing backup file: cannot read "},
          ""},
+        {"save is a folder", FileState::Folder, FileState::Good,
+         {"Error parsing save file: ", "Loading from previous backup..."}, "backup"},
         // The backup holds the last complete save: it is read rather than overwritten by an empty store.
         {"save missing, backup present", FileState::Missing, FileState::Good,
          {"Save file not found.", "Loading from previous backup..."}, "backup"},
@@ -78,12 +80,15 @@ TEST_F(SecurePrefsStartUpTest, DamagedSaveFilesFallBackToTheBackupWithTheFixedMe
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::Files::Remove(SavePath());
+        std::filesystem::remove_all(SavePath());
         Engine::Files::Remove(BackupPath());
-        Engine::Files::Remove(SavePath() + ".unreadable");
         // Each file is made by a real save, then moved into place and damaged as asked.
         auto make = [&](FileState state, const std::string& target, const std::string& value) {
             if (state == FileState::Missing) return;
+            if (state == FileState::Folder) {
+                Engine::Files::CreateDirectories(target + ".staged");
+                return;
+            }
             auto settings = StoreTest::TestSettings();
             if (state == FileState::ForeignKey) settings.serializeKey = "another-file-key";
             SaveLevel(value, settings);
@@ -98,7 +103,7 @@ TEST_F(SecurePrefsStartUpTest, DamagedSaveFilesFallBackToTheBackupWithTheFixedMe
         make(c.save, SavePath(), "save");
         make(c.backup, BackupPath(), "backup");
         for (const auto& path : {SavePath(), BackupPath()})
-            if (Engine::Files::Exists(path + ".staged")) std::rename((path + ".staged").c_str(), path.c_str());
+            if (std::filesystem::exists(path + ".staged")) std::rename((path + ".staged").c_str(), path.c_str());
 
         SecurePrefs::Reset();
         LogCapture log;
@@ -107,6 +112,9 @@ TEST_F(SecurePrefsStartUpTest, DamagedSaveFilesFallBackToTheBackupWithTheFixedMe
         auto errors = log.Texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), c.errorPrefixes.size()) << ::testing::PrintToString(errors);
         for (size_t i = 0; i < errors.size(); ++i) EXPECT_THAT(errors[i], StartsWith(c.errorPrefixes[i]));
+        if (c.save == FileState::Folder) {
+            EXPECT_THAT(errors[0], ::testing::HasSubstr("is a folder, not a file"));
+        }
         EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"[Oriel] SecurePrefs has been initialized."}));
         EXPECT_EQ(SecurePrefs::GetString("level"), c.level);
         EXPECT_EQ(SecurePrefs::Keys().size(), c.level.empty() ? 0u : 1u);  // never half a table
@@ -117,12 +125,26 @@ TEST_F(SecurePrefsStartUpTest, WithBothFilesUnreadableTheirBytesAreKeptBeforeThe
     WriteBytes(SavePath(), std::string(48, '\x11'));
     WriteBytes(BackupPath(), std::string(32, '\x22'));
     ASSERT_EQ(Start(), "");
-    EXPECT_EQ(ReadBytes(SavePath() + ".unreadable"), std::string(48, '\x11'));
-    EXPECT_EQ(ReadBytes(BackupPath() + ".unreadable"), std::string(32, '\x22'));
+    EXPECT_EQ(ReadBytes(SavePath() + ".1.unreadable"), std::string(48, '\x11'));
+    EXPECT_EQ(ReadBytes(BackupPath() + ".1.unreadable"), std::string(32, '\x22'));
     SecurePrefs::SetInt("fresh", 1);
     SecurePrefs::SaveToDisk();
     Restart();
     EXPECT_EQ(SecurePrefs::GetInt("fresh"), 1);
+}
+
+TEST_F(SecurePrefsStartUpTest, EveryUnreadableStartKeepsItsOwnCopyAndOnlyTheLastFiveStay) {
+    for (int start = 1; start <= 7; ++start) {
+        WriteBytes(SavePath(), std::string(48, static_cast<char>(start)));
+        WriteBytes(BackupPath(), std::string(32, static_cast<char>(start)));
+        SecurePrefs::Reset();
+        ASSERT_EQ(Start(), "");
+        EXPECT_EQ(ReadBytes(SavePath() + "." + std::to_string(start) + ".unreadable"),
+                  std::string(48, static_cast<char>(start)))
+            << "start " << start << " wrote over an earlier copy";
+    }
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(Engine::Files::Exists(SavePath() + "." + std::to_string(n) + ".unreadable"), n >= 3) << n;
 }
 
 TEST_F(SecurePrefsStartUpTest, TheDataFolderIsTheOneHoldingTheSettingsNotTheOneTheyRemember) {
