@@ -71,21 +71,50 @@ bool WriteAll(int fd, const char* data, size_t size, int& err) {
     return true;
 }
 
-// What is at `path` decides how it is written. stat follows links on purpose:
-// /dev/stdout is a link to whatever the output is.
-enum class Target { New, Regular, Folder, InPlace };
+// What is at `path` decides how it is written. The path itself is looked at
+// first (lstat): renaming over /dev/stdout would put a regular file in /dev.
+enum class Target { New, Regular, Folder, InPlace, LinkToFile, Dangling };
+
+// Whether following the links from `p` passes through /proc, as /dev/stdout
+// does: such a link stands for a descriptor of this process, not for a file.
+bool ThroughProcessDescriptor(fs::path p) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(p, ec)) return false;
+        fs::path next = fs::read_symlink(p, ec);
+        if (ec) return false;
+        if (next.is_relative()) next = p.parent_path() / next;
+        next = next.lexically_normal();
+        if (next.string().rfind("/proc/", 0) == 0) return true;
+        p = next;
+    }
+    return false;
+}
 
 Target TargetOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return Target::New;
-    if (S_ISDIR(st.st_mode)) return Target::Folder;
-    if (S_ISREG(st.st_mode)) return Target::Regular;
-    return Target::InPlace;
+    struct stat self {};
+    if (::lstat(path.c_str(), &self) != 0) return Target::New;
+    if (S_ISREG(self.st_mode)) return Target::Regular;
+    if (S_ISDIR(self.st_mode)) return Target::Folder;
+    if (!S_ISLNK(self.st_mode)) return Target::InPlace;
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) return Target::Dangling;
+    if (S_ISDIR(target.st_mode)) return Target::Folder;
+    if (!S_ISREG(target.st_mode) || ThroughProcessDescriptor(path)) return Target::InPlace;
+    return Target::LinkToFile;
 }
 
 }  // namespace
 
 std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string* error) {
+    return Open(path, error, false);
+}
+
+std::unique_ptr<OutputFile> OutputFile::OpenReplacing(const std::string& path, std::string* error) {
+    return Open(path, error, true);
+}
+
+std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string* error, bool replaceOnly) {
     auto fail = [&](std::string message) -> std::unique_ptr<OutputFile> {
         Fail(error, std::move(message));
         return nullptr;
@@ -95,8 +124,18 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
     out->path_ = path;
     const Target target = TargetOf(path);
     if (target == Target::Folder) return fail(fmt::format("Cannot write {}: it is a folder", path));
+    if (replaceOnly && target == Target::InPlace)
+        return fail(fmt::format("Cannot write {}: it is not a file", path));
+    if (!replaceOnly && target == Target::LinkToFile) {
+        std::error_code ec;
+        return fail(fmt::format("Cannot write {}: it is a link to {}; name that file itself",
+                                path, fs::canonical(path, ec).string()));
+    }
+    if (!replaceOnly && target == Target::Dangling)
+        return fail(fmt::format("Cannot write {}: it is a link to nothing", path));
     if (target == Target::InPlace) {
-        out->fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        // Appending: a redirected standard output keeps what is already in it.
+        out->fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (out->fd_ < 0) return fail(fmt::format("Cannot write {}: {}", path, Reason(errno)));
         return out;
     }
@@ -147,18 +186,25 @@ bool OutputFile::Commit(std::string* error) {
     return true;
 }
 
+namespace {
+bool WriteWhole(std::unique_ptr<OutputFile> out, const std::string& content, std::string& reason) {
+    if (!out) return false;
+    out->Write(content);
+    return out->Commit(&reason);
+}
+}  // namespace
+
 bool Files::WriteTextAtomic(const std::string& path, const std::string& content, std::string* error) {
-    // The game's own files are never written in place, whatever stands at their path.
-    if (TargetOf(path) == Target::InPlace) return Fail(error, fmt::format("Cannot write {}: it is not a file", path));
-    return WriteOutput(path, content, error);
+    // The game's own files are always replaced whole; a link standing at
+    // their path is replaced, never written through.
+    std::string reason;
+    if (WriteWhole(OutputFile::OpenReplacing(path, &reason), content, reason)) return true;
+    return Fail(error, reason);
 }
 
 bool Files::WriteOutput(const std::string& path, const std::string& content, std::string* error) {
     std::string reason;
-    auto out = OutputFile::Open(path, &reason);
-    if (!out) return Fail(error, reason);
-    out->Write(content);
-    if (out->Commit(&reason)) return true;
+    if (WriteWhole(OutputFile::Open(path, &reason), content, reason)) return true;
     return Fail(error, reason);
 }
 

@@ -22,8 +22,9 @@ public:
     /// The one writer of files the game makes for the player (state dumps,
     /// screenshots, recordings): a regular file or a new path is replaced
     /// atomically like WriteTextAtomic, missing folders above it are made; a
-    /// device, FIFO or terminal (/dev/stdout) is written in place; a folder
-    /// is refused. `error` as for WriteTextAtomic.
+    /// device, FIFO or terminal, and /dev/stdout whatever it is redirected
+    /// to, is written in place (appended); a folder, or a link to a file or
+    /// to nothing, is refused. `error` as for WriteTextAtomic.
     static bool WriteOutput(const std::string& path, const std::string& content, std::string* error = nullptr);
     /// Copies atomically like WriteTextAtomic; `error` as there.
     static bool Copy(const std::string& from, const std::string& to, std::string* error = nullptr);
@@ -42,6 +43,10 @@ public:
     /// Nothing, with the reason in `error`, when the path is a folder or
     /// nothing can be created there.
     static std::unique_ptr<OutputFile> Open(const std::string& path, std::string* error);
+    /// Always a whole replacement (the game's own files): a device or FIFO
+    /// (or a link to one) is refused, a link to a file is replaced itself
+    /// rather than written through.
+    static std::unique_ptr<OutputFile> OpenReplacing(const std::string& path, std::string* error);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -56,6 +61,7 @@ public:
 
 private:
     OutputFile() = default;
+    static std::unique_ptr<OutputFile> Open(const std::string& path, std::string* error, bool replaceOnly);
     std::string path_;
     std::string tmp_;  // empty when writing in place
     int fd_ = -1;

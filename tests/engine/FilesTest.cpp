@@ -47,18 +47,22 @@ TEST(FilesTest, OutputsReplaceFilesAndNewPathsWholeAndLeaveWhatTheyPointAtAlone)
     EXPECT_EQ(Read(fresh), "three");
     EXPECT_EQ(Read(old), "two");
 
-    // A link to a file is replaced by the output; the file it named is not written through.
+    // A link to a file is not written through by surprise: an output refuses it, and
+    // the game's own files replace the link itself.
     const fs::path target = root / "target.json";
     const fs::path link = root / "link.json";
     std::ofstream(target) << "theirs";
     fs::create_symlink(target, link);
-    ASSERT_TRUE(Files::WriteOutput(link.string(), "ours"));
+    std::string error;
+    EXPECT_FALSE(Files::WriteOutput(link.string(), "ours", &error));
+    EXPECT_NE(error.find("it is a link to"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    ASSERT_TRUE(Files::WriteTextAtomic(link.string(), "ours"));
     EXPECT_EQ(Read(target), "theirs");
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_EQ(Read(link), "ours");
 
     // A folder is refused and left as it was.
-    std::string error;
     EXPECT_FALSE(Files::WriteOutput((root / "a").string(), "x", &error));
     EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
@@ -81,6 +85,21 @@ TEST(FilesTest, OutputsToDevicesAndPipesAreWrittenInPlaceAndTheirFailuresReporte
         ASSERT_EQ(::stat("/dev/full", &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode));
     }
+
+    // A link into this process's descriptors, as /dev/stdout is, stands for the
+    // output it is redirected to: written in place (after what is there), and
+    // the link stays a link. A link made here keeps the test away from /dev.
+    const std::string redirected = dir.File("redirected.txt");
+    std::ofstream(redirected) << "log\n";
+    const int fd = ::open(redirected.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string stdoutLike = dir.File("stdout");
+    fs::create_symlink("/proc/self/fd/" + std::to_string(fd), stdoutLike);
+    EXPECT_TRUE(Files::WriteOutput(stdoutLike, "dump\n", &error)) << error;
+    ::close(fd);
+    EXPECT_TRUE(fs::is_symlink(stdoutLike));
+    EXPECT_EQ(Read(redirected), "log\ndump\n");
+    EXPECT_FALSE(LeftoverTemporaries(dir.Path()));
 
     const std::string fifo = dir.File("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
