@@ -344,8 +344,10 @@ bool Autoplay::PlayBoosters(const TrayView& tray, const std::vector<Pile>& piles
         if (BoosterUI* ui = usable(BoosterType::TempTray)) return press(ui, "TempTray");
     const bool noGoodTap = forecast.loses || (bestScore < NoGoodTapScore && freeAfter <= strategy_.Margin());
     if (!noGoodTap) return false;
-    // The last tap put coins in the tray and set nothing off: take it back.
-    if (!lastTapUndone_ && lastTapped_ && lastTapScore_ < 0 && current_->matches == matchesAtLastTap_)
+    // The last tap put coins in the tray, set nothing off and left no pile
+    // that does not lose: take it back and try another.
+    if (forecast.loses && !lastTapUndone_ && lastTapped_ && lastTapScore_ < 0 &&
+        current_->matches == matchesAtLastTap_)
         if (BoosterUI* ui = usable(BoosterType::Undo)) {
             undonePile_ = lastTapped_;
             lastTapUndone_ = true;

@@ -86,10 +86,10 @@ struct AutoplayAttempt {
 ///
 /// Boosters (when asked to): it taps the bar's buttons only while they show
 /// a stock or a free use. The extra tray goes on when the best pile would
-/// leave at most one free slot; undo takes back the last tap when the tray
-/// has no match since and no pile is good any more (and that pile is left
-/// alone for the next choice); shuffle comes when no pile is good and the
-/// others cannot help, and its preview is confirmed with a tap.
+/// leave at most one free slot; undo takes back the last tap when it set no
+/// match off and every pile now loses (that pile is left alone for the next
+/// choice); shuffle comes when no pile is good and the others cannot help,
+/// and its preview is confirmed with a tap.
 ///
 /// Results: on a win it presses the next-level button once the button is
 /// live; on a loss it takes the revive when a rewarded ad is available
