@@ -88,6 +88,13 @@ const Engine::Prefab* GameController::FindTemplate(const std::string& name) cons
     return it == groupTemplates.end() || !it->second ? nullptr : &it->second;
 }
 
+namespace {
+bool HasCoinOf(Group& group, ColorType color) {
+    const std::vector<Coin*> coins = group.Coins();
+    return std::any_of(coins.begin(), coins.end(), [color](Coin* c) { return c && c->Color() == color; });
+}
+}  // namespace
+
 // Lifecycle ------------------------------------------------------------------
 
 void GameController::Awake() {
@@ -418,7 +425,11 @@ void GameController::InputStep() {
         if (Coin* coin = PickCoin(Engine::Input::mousePosition())) {
             Group* group = coin->GetGroup();
             const bool fits = stack->StackCount() + group->CoinCount() < stack->stackMaxCount;
-            if (fits || !stack->HasPossibleMatches() || !stack->hasPossibleSameColorAfterMatch()) {
+            // The coming match makes room when the next colour has coins to pull over, and the
+            // pile's own coins of that colour count: taken in now, they would overfill the tray
+            // and lose before the match could take them out again.
+            const bool matchWillFree = stack->hasPossibleSameColorAfterMatch() || HasCoinOf(*group, stack->nextTrayColor);
+            if (fits || !stack->HasPossibleMatches() || !matchWillFree) {
                 group->Collect();
                 if (GroupList.empty())
                     if (BoosterController* boosters = BoosterController::Instance()) boosters->ForceDisableAllBoostersUI();

@@ -112,6 +112,16 @@ std::vector<LevelFault> LevelValidator::Check(const LevelData& level) {
                     std::to_string(c.count));
     }
     if (level.PlannedCoinCount() == 0) out.Add(Severity::Error, "coinData", "the level plans no coins");
+    if (level.PlannedCoinCount() > MaxCoins)
+        out.Add(Severity::Error, "coinData",
+                fmt::format("plans {} coins, more than the board holds", level.PlannedCoinCount()),
+                fmt::format("at most {}", MaxCoins));
+    int64_t predefinedCoins = 0;
+    for (const PredefinedData& p : level.predefinedData) predefinedCoins += static_cast<int64_t>(p.color.size());
+    if (predefinedCoins > MaxCoins)
+        out.Add(Severity::Error, "predefinedData",
+                fmt::format("paints {} coins, more than the board holds", predefinedCoins),
+                fmt::format("at most {}", MaxCoins));
     for (int c = 0; c < PlayableColorCount; ++c) {
         int64_t n = level.PlannedCount(static_cast<ColorType>(c));
         if (n % 8 != 0)
@@ -230,6 +240,8 @@ std::vector<LevelFault> LevelValidator::Check(const LevelData& level) {
                 fmt::format("{} dropped and placed: the level is won only with at most {} left",
                             Count(fakeCoins, "fake coin"), MaxFakeCoins),
                 "keep the dropped and hand-placed fake coins to 7 or fewer");
+    if (level.PlannedEights() == 1)
+        out.Add(Severity::Warning, "coinData", "plans a single eight: the first match wins the level");
     return std::move(out.faults);
 }
 

@@ -20,6 +20,10 @@ public:
     /// Most fake coins a level may have: the win waits for every colour, the
     /// fake one included, to have fewer than a match of them alive.
     static constexpr int MaxFakeCoins = 7;
+    /// Most coins a level may plan (and paint on its predefined groups): the
+    /// funnel holds a heap of about this many, and more would take minutes to
+    /// drop behind the loading screen or more memory than a phone has.
+    static constexpr int64_t MaxCoins = 400;
 
     /// Every fault of `level` as read from its file, before the obstacle clean-up
     /// (a negative Grass share is reported although the clean-up would replace it).

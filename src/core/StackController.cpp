@@ -109,9 +109,12 @@ ColorType StackController::GetNextMatchBaseColor() {
 void StackController::GiveTrayColor(bool trayA) {
     GameController* gc = GameController::Instance();
     // An empty queue with eights still counted would be a level fault; the
-    // tray is hidden then too rather than painted with no colour.
+    // tray is hidden then too rather than painted with no colour. The tray
+    // hidden is the one that would have been painted: in play that is the
+    // one leaving, and at the start of a level with a single eight it is the
+    // waiting one, not the front tray that holds the only match.
     if (!gc || matchTrayColor.empty() || gc->ColorsReachedEightQueue.empty()) {
-        if (auto* t = currentMatchTray.get()) t->gameObject().SetActive(false);
+        if (auto* t = (trayA ? matchBaseMesh : matchBaseMeshNext).get()) t->gameObject().SetActive(false);
         return;
     }
     const ColorType c = GetNextMatchBaseColor();

@@ -235,6 +235,18 @@ TEST(LevelValidator, EachFaultGivesItsFieldAndMessage) {
          Severity::Error, "predefinedData[0].group", "no group template named \"pile\"", nullptr},
         {"no templates", [](LevelData& l) { l.groups.clear(); }, Severity::Error, "groups",
          "the level names no group template", nullptr},
+        {"more coins than the board holds", [](LevelData& l) { l.coinData = {{ColorType::Red, 100000}}; },
+         Severity::Error, "coinData", "plans 100000 coins, more than the board holds", "at most 400"},
+        {"counts at the edge of 32 bits",
+         [](LevelData& l) { l.coinData = {{ColorType::Red, 2147483640}, {ColorType::Blue, 2147483640}}; },
+         Severity::Error, "coinData", "plans 4294967280 coins, more than the board holds", "at most 400"},
+        {"more predefined coins than the board holds",
+         [](LevelData& l) {
+             l.predefinedData.assign(101, {"group_4", std::vector<ColorType>(4, ColorType::Red)});
+         },
+         Severity::Error, "predefinedData", "paints 404 coins, more than the board holds", "at most 400", 2},
+        {"a single eight", [](LevelData& l) { l.coinData = {{ColorType::Red, 8}}; }, Severity::Warning, "coinData",
+         "plans a single eight: the first match wins the level", nullptr},
         {"no coins",
          [](LevelData& l) {
              l.coinData = {{ColorType::Red, 0}};
@@ -330,7 +342,7 @@ TEST(LevelValidator, EachFaultGivesItsFieldAndMessage) {
              l.obstacleData = {{ObstacleType::JailCell, 9}};
          },
          Severity::Warning, "obstacleData[0].count", "asks for 9 jail cells but the level can place at most 2",
-         "8 coins go to random groups of at least 4 coins"},
+         "8 coins go to random groups of at least 4 coins", 2},  // and a single eight
     };
 
     ASSERT_TRUE(LevelValidator::Check(Clean()).empty());

@@ -62,6 +62,29 @@ TEST_F(PlayFlowTest, ATapThatWouldOverfillTheTrayWaitsForAPendingMatchThatMakesR
     EXPECT_TRUE(gc->GroupList.empty());
 }
 
+TEST_F(PlayFlowTest, APileOfTheNextColourThatWouldOverfillTheTrayWaitsForTheMatchInsteadOfLosing) {
+    StackController* tray = nullptr;
+    GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    Place(tray, ColorType::Red, 8);     // a full match tray, not yet checked
+    Place(tray, ColorType::Green, 15);  // and no Blue in the main tray
+    Group* pile = BoardPile(gc, 3, ColorType::Blue, {0, 2});
+    ASSERT_TRUE(tray->HasPossibleMatches());
+    ASSERT_FALSE(tray->hasPossibleSameColorAfterMatch());
+
+    Tap(pile);  // 15 + 3 would end the level over capacity before the match takes the Blue out
+    EXPECT_TRUE(pile->IsCollectible);
+    tray->checkMatchRequest = true;  // as the last Red landing would have asked
+    Frames(90);
+    EXPECT_FALSE(gc->IsTriggerLose());
+    ASSERT_EQ(tray->CurrentTrayColor(), ColorType::Blue) << "the match has been collected";
+
+    Tap(pile);  // now Blue is collected: into the match tray
+    Frames(60);
+    EXPECT_FALSE(pile->IsCollectible);
+    EXPECT_FALSE(gc->IsTriggerLose());
+    EXPECT_EQ(tray->StackCount(), 15);
+}
+
 TEST_F(PlayFlowTest, ATapOnEmptyBoardRaisesOnTapAndCollectsNothing) {
     StackController* tray = nullptr;
     GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);

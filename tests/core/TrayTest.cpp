@@ -40,6 +40,17 @@ TEST_F(TrayTest, AMatchSwapsTheTraysRefillsFromTheMainTrayAndChainsToTheWin) {
     EXPECT_EQ(Platform::Analytics::EventsNamed("mission_completed").size(), 1u);
 }
 
+TEST_F(TrayTest, ALevelWithASingleEightShowsItsFrontTrayAndHidesOnlyTheWaitingOne) {
+    StackController* tray = nullptr;
+    GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    gc->ColorsReachedEightQueue = {ColorType::Green};
+    tray->matchTrayColor = {ColorType::Green};
+    tray->InitMatchBase();
+    EXPECT_EQ(tray->CurrentTrayColor(), ColorType::Green);
+    EXPECT_TRUE(tray->matchBaseMesh->gameObject().activeSelf()) << "the tray of the only match is shown";
+    EXPECT_FALSE(tray->matchBaseMeshNext->gameObject().activeSelf());
+}
+
 TEST_F(TrayTest, TheCoinThatFillsTheMainTrayLosesWhenNoMatchIsPending) {
     StackController* tray = nullptr;
     GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
