@@ -36,6 +36,7 @@
 #include "ui/RetryUIController.h"
 #include "ui/ReviveUIController.h"
 #include "ui/TutorialGameplay.h"
+#include "boosters/BoosterUnlockedPopUpUI.h"
 #include "util/InputUtils.h"
 
 #include <algorithm>
@@ -358,10 +359,19 @@ bool Autoplay::PlayBoosters(const TrayView& tray, const std::vector<Pile>& piles
 }
 
 bool Autoplay::HandleLesson() {
+    // A booster's unlock popup: its gift is collected once the button works.
+    for (BoosterUnlockedPopUpUI* popup : Engine::FindObjectsOfType<BoosterUnlockedPopUpUI>()) {
+        Oriel::UI::ButtonEx* collect = popup->buttonCollect.get();
+        const Engine::GameObject* body = popup->goPopUp.get();
+        if (body && body->activeInHierarchy() && collect && collect->interactable) {
+            TapElement(collect);
+            return true;
+        }
+    }
     for (Tutorial* lesson : Engine::FindObjectsOfType<Tutorial>()) {
         // The first-tap lesson is played by taking the one pile it leaves tappable.
         if (!lesson->IsShowing() || dynamic_cast<TutorialGameplay*>(lesson)) continue;
-        if (Engine::Component* button = lesson->PointedButton()) {
+        if (Engine::Component* button = lesson->ButtonToPress()) {
             // Pressed once it can be; the lesson holds the board meanwhile.
             if (auto* b = dynamic_cast<Oriel::UI::ButtonEx*>(button); !b || b->interactable) TapElement(button);
             return true;

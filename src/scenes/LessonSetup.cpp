@@ -16,6 +16,9 @@
 #include "ui/IconHandUI.h"
 #include "ui/OverlayUI.h"
 #include "ui/Tutorial.h"
+#include "ui/TutorialBoosterExtraSpace.h"
+#include "ui/TutorialBoosterShuffle.h"
+#include "ui/TutorialBoosterUndo.h"
 #include "ui/TutorialGameplay.h"
 #include "ui/TutorialObstacles.h"
 #include "ui/TutorialTray.h"
@@ -79,6 +82,11 @@ const std::vector<Lesson>& Plan() {
     return plan;
 }
 
+// The booster lessons run where the booster configuration introduces each kind.
+constexpr const char* UndoKey = "tutorial_booster_undo";
+constexpr const char* ExtraSpaceKey = "tutorial_booster_extra_space";
+constexpr const char* ShuffleKey = "tutorial_booster_shuffle";
+
 Camera* AddCamera(GameObject& go, uint32_t mask, float depth, float size) {
     auto* cam = go.AddComponent<Camera>();
     cam->cullingMask = mask;
@@ -90,14 +98,14 @@ Camera* AddCamera(GameObject& go, uint32_t mask, float depth, float size) {
 
 // A card in the look of the game's popups, with a title and a line or two of
 // instruction. Nothing of it takes taps: they belong to the board.
-GameObject* InstructionPanel(Transform& parent, const Lesson& lesson) {
-    const bool top = lesson.place == Place::Top;
+GameObject* InstructionPanel(Transform& parent, const char* title, const char* text, Place place) {
+    const bool top = place == Place::Top;
     const Vector2 anchor{0.5f, top ? 1.0f : 0.5f};
     RectTransform* rt = PanelKit::Rect(parent, "GoInstruction", {0, top ? -250.0f : 80.0f}, {940, 360}, anchor, anchor);
     UI::Image* card = PanelKit::PanelBody(rt->transform(), {0, 0}, {940, 360});
     card->raycastTarget = false;
-    PanelKit::Label(rt->transform(), "Title", lesson.title, 64, {0, 105}, {820, 90}, TitleInk)->resizeTextMinSize = 42;
-    PanelKit::Label(rt->transform(), "Text", lesson.text, 46, {0, -40}, {820, 190}, PanelKit::PanelInk)
+    PanelKit::Label(rt->transform(), "Title", title, 64, {0, 105}, {820, 90}, TitleInk)->resizeTextMinSize = 42;
+    PanelKit::Label(rt->transform(), "Text", text, 46, {0, -40}, {820, 190}, PanelKit::PanelInk)
         ->resizeTextMinSize = 30;
     return &rt->gameObject();
 }
@@ -145,10 +153,39 @@ LessonSetup::Lessons LessonSetup::Build(Camera& boardCamera, HighlightOverlayCon
         TutorialGeneral* tutorial = lesson.make(*go);
         tutorial->id = lesson.key;
         tutorial->levelNumberToRun = lesson.level;
-        tutorial->goInstruction = InstructionPanel(go->transform(), lesson);
+        tutorial->goInstruction = InstructionPanel(go->transform(), lesson.title, lesson.text, lesson.place);
         if (auto* gameplay = dynamic_cast<TutorialGameplay*>(tutorial)) gameplay->iconHandUI = out.hand;
         out.tutorials.push_back(tutorial);
     }
+
+    auto boosterLesson = [&](const char* key, auto* lesson) {
+        lesson->id = key;
+        lesson->iconHand = out.hand;
+        out.tutorials.push_back(lesson);
+        return lesson;
+    };
+    {
+        GameObject* go = &PanelKit::Stretched(panels, UndoKey)->gameObject();
+        auto* undo = boosterLesson(UndoKey, go->AddComponent<TutorialBoosterUndo>());
+        undo->textDescription = InstructionPanel(go->transform(), "UNDO",
+                                                 "Took the wrong pile? Tap UNDO below to put it back where it was!",
+                                                 Place::Top)
+                                    ->GetComponent<RectTransform>();
+    }
+    {
+        GameObject* go = &PanelKit::Stretched(panels, ExtraSpaceKey)->gameObject();
+        auto* extra = boosterLesson(ExtraSpaceKey, go->AddComponent<TutorialBoosterExtraSpace>());
+        extra->rectInstructionStuck =
+            InstructionPanel(go->transform(), "ALMOST FULL!",
+                             "Only a few slots are left in your tray. Here is a booster that makes room!", Place::Top)
+                ->GetComponent<RectTransform>();
+        extra->rectInstructionExtraSpaceDisabled =
+            InstructionPanel(go->transform(), "EXTRA SLOTS CLOSING",
+                             "Your tray has room again, so the three extra slots close. Their coins stay in the tray.",
+                             Place::Top)
+                ->GetComponent<RectTransform>();
+    }
+    boosterLesson(ShuffleKey, PanelKit::Stretched(panels, ShuffleKey)->gameObject().AddComponent<TutorialBoosterShuffle>());
 
     highlight.highlightCamera = out.highlightCamera;
     highlight.overlay = out.dimmer;
@@ -159,6 +196,9 @@ const std::vector<std::string>& LessonSetup::LessonKeys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> k;
         for (const Lesson& lesson : Plan()) k.emplace_back(lesson.key);
+        k.emplace_back(UndoKey);
+        k.emplace_back(ExtraSpaceKey);
+        k.emplace_back(ShuffleKey);
         return k;
     }();
     return keys;

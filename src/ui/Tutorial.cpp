@@ -1,5 +1,6 @@
 #include "ui/Tutorial.h"
 
+#include "core/GameController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -42,6 +43,19 @@ Engine::Task Tutorial::WaitForSecurePrefs() {
         co_await Engine::NextFrame();
     } while (!Oriel::SecurePrefs::IsInitialized());
     OnSecurePrefsInitialized();
+}
+
+bool Tutorial::WaitForLevelUnlessCompleted(std::function<void()> onLevelReady) {
+    if (IsTutorialCompleted()) {
+        RemoveTutorial();
+        return false;
+    }
+    if (GameController* gc = GameController::Instance())
+        levelReady = Engine::Subscribe(gc->onLevelReady, [this, onLevelReady = std::move(onLevelReady)] {
+            levelReady.Reset();
+            onLevelReady();
+        });
+    return true;
 }
 
 void Tutorial::RemoveTutorial() {

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Task.h"
+
+#include <functional>
 
 #include <string>
 
@@ -33,8 +36,8 @@ public:
     virtual bool IsWaitingForTap() const { return false; }
     /// The message the player reads now, if any.
     virtual Engine::GameObject* ShownInstruction() const { return nullptr; }
-    /// The button the lesson points the hand at now, if any.
-    virtual Engine::Component* PointedButton() const { return nullptr; }
+    /// The button the lesson asks the player to press now, if any.
+    virtual Engine::Component* ButtonToPress() const { return nullptr; }
 
     void Start() override;
 
@@ -43,6 +46,11 @@ protected:
     virtual void OnSecurePrefsInitialized() {}
     /// Takes the lesson (and its instruction panels) out of the scene.
     void RemoveTutorial();
+    /// The common start: a completed lesson leaves the scene (false); any
+    /// other waits for the level with `onLevelReady` (true).
+    bool WaitForLevelUnlessCompleted(std::function<void()> onLevelReady);
+
+    Engine::Subscription levelReady;
 
     bool isShowing = false;
 

@@ -24,7 +24,6 @@ Group* TutorialGameplay::ChooseTarget(const std::vector<Group*>& piles) {
 }
 
 void TutorialGameplay::GameController_OnLevelReady() {
-    levelReady.Reset();
     GameController* gc = GameController::Instance();
     if (!IsTutorialLevel() || !gc) {
         RemoveTutorial();

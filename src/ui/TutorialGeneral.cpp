@@ -19,17 +19,10 @@ bool TutorialGeneral::IsTutorialLevel() const {
 }
 
 void TutorialGeneral::OnSecurePrefsInitialized() {
-    if (IsTutorialCompleted()) {
-        RemoveTutorial();
-        return;
-    }
-    GameController* gc = GameController::Instance();
-    if (!gc) return;
-    levelReady = Engine::Subscribe(gc->onLevelReady, [this] { GameController_OnLevelReady(); });
+    WaitForLevelUnlessCompleted([this] { GameController_OnLevelReady(); });
 }
 
 void TutorialGeneral::GameController_OnLevelReady() {
-    levelReady.Reset();
     if (!IsTutorialLevel()) {
         RemoveTutorial();
         return;

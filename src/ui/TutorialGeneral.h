@@ -51,7 +51,6 @@ protected:
     /// taps on again, lesson completed.
     void Dismiss(float fade, float resetDelay);
 
-    Engine::Subscription levelReady;
     Engine::Subscription levelComplete;
     Engine::Subscription tap;
     bool isWaitingForTap = false;

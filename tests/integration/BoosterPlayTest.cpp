@@ -1,6 +1,7 @@
 // Boosters used the way a player uses them: taps on the bar's buttons and on
 // the shuffle's confirm button, in the real puzzle scene.
 #include "GameHarness.h"
+#include "LessonTaps.h"
 #include "TapTargets.h"
 
 #include "app/UserData.h"
@@ -43,6 +44,8 @@ protected:
         auto o = Options();
         o.level = level;
         Boot(o);
+        // The boosters' own lessons are tested apart.
+        TestSupport::SkipLessons([this] { game->Step(); });
         ASSERT_GT(StepUntil([] {
                       auto* g = GameController::Instance();
                       return g && g->IsGameStarted() &&

@@ -5,6 +5,7 @@
 //
 //     MINTFALL_REGENERATE_REPLAYS=1 build/dev/tests/integration_tests --gtest_filter='BoosterReplays/*'
 #include "GameHarness.h"
+#include "LessonTaps.h"
 #include "TapTargets.h"
 
 #include "autoplay/Autoplay.h"
@@ -113,6 +114,8 @@ TEST_P(BoosterReplays, AWinWithTheBoosterReplaysToItsStoredState) {
         o.boosterStock = Stock;
         o.record = base + ".txt";
         Boot(o);
+        // The introduction levels' lessons are recorded elsewhere; here, as in the replay, they are done.
+        TestSupport::SkipLessons([this] { game->Step(); });
         ASSERT_TRUE(WaitSettled());
         r.useIt(*this);
         if (HasFatalFailure()) return;
@@ -145,6 +148,7 @@ TEST_P(BoosterReplays, AWinWithTheBoosterReplaysToItsStoredState) {
     game = std::make_unique<Mintfall::GameApp>(o);
     std::string error;
     ASSERT_TRUE(game->Boot(&error)) << error << "\n(regenerate the recordings, see the comment above)";
+    TestSupport::SkipLessons([this] { game->Step(); });
     EXPECT_EQ(game->Run(), 0);
     const nlohmann::json replayed = Board(game->DumpState());
     EXPECT_TRUE(replayed == expected) << "differences: " << nlohmann::json::diff(expected, replayed).dump(1);

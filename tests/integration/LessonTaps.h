@@ -1,7 +1,15 @@
 #pragma once
 // What a player does with a lesson that holds the board: reads it until the
 // instruction is up, then taps once to put it away.
+#include "TapTargets.h"
+
+#include "boosters/BoosterUnlockedPopUpUI.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "scenes/LessonSetup.h"
+#include "services/SecurePrefs.h"
+#include "services/ui/ButtonEx.h"
+#include "ui/TutorialBoosterExtraSpace.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "ui/Tutorial.h"
@@ -31,6 +39,40 @@ inline bool DismissLesson(const std::function<void()>& step, int limit = 120) {
     step();
     step();
     return !lesson->IsShowing();
+}
+
+/// A booster's unlock popup ready to be collected: taps its button (the gift
+/// is what a player takes). Whether it tapped.
+inline bool TakeGiftIfOffered() {
+    for (auto* popup : Engine::FindObjectsOfType<Mintfall::BoosterUnlockedPopUpUI>()) {
+        Oriel::UI::ButtonEx* collect = popup->buttonCollect.get();
+        if (popup->goPopUp && popup->goPopUp->activeInHierarchy() && collect && collect->interactable) {
+            TapElement(*collect);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Presses the button a lesson asks for (a booster's), once it can be
+/// pressed. Whether it did.
+inline bool PressButtonAskedFor() {
+    for (Mintfall::Tutorial* t : Engine::FindObjectsOfType<Mintfall::Tutorial>()) {
+        auto* button = dynamic_cast<Oriel::UI::ButtonEx*>(t->ButtonToPress());
+        if (t->IsShowing() && button && button->interactable) {
+            TapElement(*button);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// For tests about something else: marks every lesson as completed once the
+/// store is loaded, before the puzzle scene's lessons look. `step` advances a frame.
+inline void SkipLessons(const std::function<void()>& step) {
+    for (int i = 0; i < 600 && !Oriel::SecurePrefs::IsInitialized(); ++i) step();
+    for (const std::string& key : Mintfall::LessonSetup::LessonKeys()) Oriel::SecurePrefs::SetBool(key, true);
+    Oriel::SecurePrefs::SetBool(Mintfall::TutorialBoosterExtraSpace::PrefsIsTrayAboutToBeDisabledShown, true);
 }
 
 }  // namespace TestSupport

@@ -401,7 +401,7 @@ TEST_F(LessonTest, AFreshProfilePlayedFromLevelOneMeetsEachLessonOnItsLevelOnce)
     GrantingAds ads;  // a loss is revived, so the run goes on
     Oriel::RewardedAdProvider::SetCurrent(&ads);
 
-    const int64_t lastLevel = 7;  // through the first cage
+    const int64_t lastLevel = 7;  // through undo, the extra tray and the first cage
     std::map<std::string, std::set<int64_t>> shownOn;
     std::map<std::string, int> showings;
     std::string before;
@@ -416,14 +416,30 @@ TEST_F(LessonTest, AFreshProfilePlayedFromLevelOneMeetsEachLessonOnItsLevelOnce)
     Oriel::RewardedAdProvider::SetCurrent(nullptr);
     ASSERT_GT(frames, 0) << "the player did not get past level " << lastLevel;
 
-    const std::map<std::string, int64_t> plan{{"tutorial_first_tap", 1}, {"tutorial_tray", 2}, {"tutorial_jail_cell", 7}};
-    for (const auto& [key, level] : plan) {
-        EXPECT_EQ(shownOn[key], std::set<int64_t>{level}) << key;
-        EXPECT_EQ(showings[key], 1) << key << " shows once";
+    // The undo lesson shows twice on its level: the gift, then the hand after the first move.
+    struct Expect {
+        int64_t level;
+        int showings;
+    };
+    const std::map<std::string, Expect> plan{{"tutorial_first_tap", {1, 1}},
+                                            {"tutorial_tray", {2, 1}},
+                                            {"tutorial_booster_undo", {3, 2}},
+                                            {"tutorial_jail_cell", {7, 1}}};
+    for (const auto& [key, e] : plan) {
+        EXPECT_EQ(shownOn[key], std::set<int64_t>{e.level}) << key;
+        EXPECT_EQ(showings[key], e.showings) << key;
     }
-    for (const auto& [key, levels] : shownOn) EXPECT_TRUE(plan.count(key)) << key << " showed on level " << *levels.begin();
+    // The extra tray is taught on level 5 if the tray filled up there; its
+    // closing message may come on any later level, once.
+    if (shownOn.count("tutorial_booster_extra_space")) {
+        EXPECT_EQ(*shownOn["tutorial_booster_extra_space"].begin(), 5);
+        EXPECT_LE(showings["tutorial_booster_extra_space"], 2);
+    }
+    for (const auto& [key, levels] : shownOn)
+        EXPECT_TRUE(plan.count(key) || key == "tutorial_booster_extra_space")
+            << key << " showed on level " << *levels.begin();
     std::vector<std::string> completed = Completed();
-    for (const auto& [key, level] : plan)
+    for (const auto& [key, e] : plan)
         EXPECT_NE(std::find(completed.begin(), completed.end(), key), completed.end()) << key;
     EXPECT_FALSE(DimmerUp());
 }

@@ -3,6 +3,9 @@
 // of the replay must equal the recorded run's, byte for byte.
 #include "GrantingAds.h"
 #include "GameHarness.h"
+#include "app/LoadingController.h"
+#include "boosters/BoosterUIController.h"
+#include "boosters/MoveRecorderController.h"
 #include "LessonTaps.h"
 #include "TapTargets.h"
 
@@ -65,6 +68,8 @@ public:
     /// rewarded ads that grant at once.
     void Start(Mintfall::LaunchOptions o) {
         Boot(o);
+        // The lessons have tests of their own; the committed recordings keep them.
+        if (!lessons) TestSupport::SkipLessons([this] { game->Step(); });
         sceneLoads = 0;
         game->runtime().scenes().RegisterBuilder("game", [this](Engine::Scene& s) {
             ++sceneLoads;
@@ -99,11 +104,19 @@ public:
 
     /// Until the board is up and the loading screen has let go of the screen.
     bool WaitPlayable() {
+        // The level is ready once the loading screen has gone; a booster's
+        // introduction then opens with its gift, which a player takes first.
+        if (StepUntil([] {
+                auto* g = GameController::Instance();
+                auto* loading = Mintfall::LoadingController::Instance();
+                return g && g->IsGameStarted() && loading && !loading->IsLoading();
+            }, 3000) < 0)
+            return false;
+        StepUntil([] { return false; }, 3);
         return StepUntil([] {
-                   auto* g = GameController::Instance();
-                   return g && g->IsGameStarted() &&
-                          !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
-                              {Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
+                   if (TestSupport::TakeGiftIfOffered()) return false;
+                   return !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
+                       {Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
                }, 3000) > 0;
     }
 
@@ -163,6 +176,21 @@ public:
         for (int taps = 0; taps < 200; ++taps) {
             auto& gc = Game();
             if (gc.IsTriggerWin() || gc.IsTriggerLose()) return true;
+            // Undo's introduction holds the board until its button is pressed.
+            if (TestSupport::PressButtonAskedFor()) {
+                game->Step();
+                game->Step();
+                // The pile goes back and the bar's dimmer lifts before play resumes.
+                StepUntil([] {
+                    auto* recorder = Mintfall::MoveRecorderController::Instance();
+                    auto* bar = Mintfall::BoosterUIController::Instance();
+                    return !(recorder && (recorder->IsRewinding())) &&
+                           !(bar && bar->IsHighlightShowed());
+                }, 300);
+                StepUntil([] { return false; }, 12);
+                Settle();
+                continue;
+            }
             Group* pile = ChoosePile(aim);
             if (!pile) return false;
             TestSupport::TapPile(*pile);
@@ -189,6 +217,7 @@ public:
 
     int sceneLoads = 0;
     bool grantAds = false;
+    bool lessons = false;
     GrantingAds ads;
     TestSupport::TempDir replayDir;
 };
@@ -696,6 +725,7 @@ class CommittedRecordingTest : public ReplayTest, public ::testing::WithParamInt
 TEST_P(CommittedRecordingTest, ReplaysToItsStoredState) {
     const Committed& c = GetParam();
     grantAds = c.grantAds;
+    lessons = true;  // a fresh profile, as a new player has
     const std::string base = std::string(MINTFALL_TEST_DATA) + "/replays/" + c.name;
     if (std::getenv("MINTFALL_REGENERATE_REPLAYS")) {
         std::filesystem::create_directories(std::string(MINTFALL_TEST_DATA) + "/replays");
