@@ -87,7 +87,11 @@ void UserData::AddBooster(BoosterType type, int32_t amount) {
     auto& s = S();
     auto it = s.boosters.find(type);
     if (it == s.boosters.end()) return;
-    it->second = SecurePrefs::AddInt(BoosterKey(type), amount);
+    // A stock at the edge of its range stays there: a wrapped sum would turn
+    // a gift into a debt (or a debt into a fortune).
+    const int64_t wanted = std::clamp<int64_t>(int64_t{it->second} + amount, std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max());
+    it->second = SecurePrefs::AddInt(BoosterKey(type), static_cast<int32_t>(wanted - it->second));
     if (amount <= 0) return;
     s.onBoosterAdded.Invoke(type);
     auto collected = std::find_if(s.collectedBooster.begin(), s.collectedBooster.end(),

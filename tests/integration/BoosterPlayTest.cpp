@@ -22,11 +22,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/SecurePrefs.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/InGameUIController.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 namespace {
@@ -164,6 +166,108 @@ TEST_F(BoosterPlayTest, CancellingAtThePreviewTakesNothingAndPutsTheScreenBack) 
     EXPECT_EQ(bar->HighlightedCount(), 0u);
     EXPECT_TRUE(Mintfall::InGameUIController::Instance()->IsShowing());
     EXPECT_TRUE(TakeAPile());
+}
+
+}  // namespace
+
+namespace {
+
+// Stocks in the save that no play could have made: they are shown and used
+// as they are, a tap never creates or loses a booster, and nothing crashes.
+struct BadStock {
+    const char* name;
+    std::function<void(const std::string& key)> write;
+    int readAs;
+};
+void PrintTo(const BadStock& c, std::ostream* os) { *os << c.name; }
+
+class BadStockTest : public BoosterPlayTest, public ::testing::WithParamInterface<BadStock> {};
+
+TEST_P(BadStockTest, IsReadAsItIsAndNothingIsCreated) {
+    const BadStock& c = GetParam();
+    auto o = Options();
+    o.level = 9;
+    Boot(o);
+    // Written before the application's start reads the stocks.
+    for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo, BoosterType::Shuffle})
+        c.write(Mintfall::UserData::PrefsUserBoosters + std::string(Mintfall::ToString(t)));
+    ASSERT_GT(StepUntil([] {
+                  auto* g = GameController::Instance();
+                  return g && g->IsGameStarted();
+              }, 3000), 0);
+    Settle();
+    for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo, BoosterType::Shuffle})
+        EXPECT_EQ(UserData::Booster(t), c.readAs) << Mintfall::ToString(t);
+    // Hammer every button, and the board, for a while.
+    for (int i = 0; i < 20; ++i) {
+        for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo, BoosterType::Shuffle}) TapButton(t);
+        TakeAPile();
+    }
+    StepUntil([] { return false; }, 120);
+    for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo, BoosterType::Shuffle})
+        EXPECT_LE(UserData::Booster(t), c.readAs) << "no booster created: " << Mintfall::ToString(t);
+    // A gift adds to whatever is there, and at the top of the range keeps it there.
+    const int before = UserData::Booster(BoosterType::Undo);
+    UserData::AddBooster(BoosterType::Undo, 5);
+    const int64_t expected = std::min<int64_t>(int64_t{before} + 5, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(UserData::Booster(BoosterType::Undo), expected);
+}
+
+const BadStock badStocks[] = {
+    {"Negative", [](const std::string& k) { Oriel::SecurePrefs::SetInt(k, -5); }, -5},
+    {"Huge", [](const std::string& k) { Oriel::SecurePrefs::SetInt(k, std::numeric_limits<int32_t>::max()); },
+     std::numeric_limits<int32_t>::max()},
+    {"Text", [](const std::string& k) { Oriel::SecurePrefs::SetString(k, "lots"); }, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BadStockTest, ::testing::ValuesIn(badStocks),
+                         [](const ::testing::TestParamInfo<BadStock>& p) { return std::string(p.param.name); });
+
+// Taps on the buttons while a match is collected, while the tray slides and
+// when the level ends: whatever they start waits or is refused, stocks only
+// go down by the uses that took place, and the play flow carries on.
+TEST_F(BoosterPlayTest, TapsOnTheBarThroughMatchesAndTheEndOfTheLevelBreakNothing) {
+    // Introduced already: no lesson holds the board and no first-time gift adds to the stock.
+    auto o = Options();
+    o.level = 12;
+    o.boosterStock = 3;
+    Boot(o);
+    for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo, BoosterType::Shuffle})
+        UserData::SetBoosterIntroduced(t);
+    ASSERT_GT(StepUntil([] {
+                  auto* g = GameController::Instance();
+                  return g && g->IsGameStarted();
+              }, 3000), 0);
+    Settle();
+    int used = 0;
+    for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo, BoosterType::Shuffle})
+        Of(t).onEffectStarted.Add([&used](bool cooldown) { used += cooldown ? 0 : 1; });
+    auto* gc = GameController::Instance();
+    auto* tray = StackController::Instance();
+    auto* bar = Mintfall::BoosterUIController::Instance();
+    for (int i = 0; i < 400 && !gc->IsTriggerWin() && !gc->IsTriggerLose(); ++i) {
+        // A tap on a pile, then a tap on every button each other frame until the tray is idle again.
+        bool tapped = false;
+        for (Group* g : gc->GroupList)
+            if (g->IsCollectible && TestSupport::TapPile(*g)) {
+                tapped = true;
+                break;
+            }
+        if (!tapped) break;
+        for (int f = 0; f < 90; ++f) {
+            if (f % 6 == 0) TestSupport::TapElement(*Button(static_cast<BoosterType>(f / 6 % 3)).icon);
+            if (bar->goButtonConfirmBooster->activeSelf() && f % 6 == 3)
+                TestSupport::TapElement(*bar->buttonConfirmBooster);
+            game->Step();
+        }
+        Settle();
+    }
+    StepUntil([] { return false; }, 600);
+    int left = 0;
+    for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo, BoosterType::Shuffle}) left += UserData::Booster(t);
+    EXPECT_EQ(left, 9 - used);
+    EXPECT_GE(left, 0);
+    EXPECT_GT(tray->GetMatchedCoinsCount(), 0) << "matches were collected while the buttons were hammered";
+    EXPECT_TRUE(gc->IsTriggerWin() || gc->IsTriggerLose()) << "the level came to its end";
 }
 
 }  // namespace
