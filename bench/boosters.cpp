@@ -23,6 +23,8 @@
 #include "services/Level.h"
 #include "services/ServiceModules.h"
 
+#include "BenchStore.h"
+
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -39,19 +41,7 @@ namespace {
 constexpr int MidGameLevel = 11;
 constexpr int ShufflePiles = 40;
 
-void StartStore() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Engine::Log::SetConsoleEnabled(false);
-    const auto dir = std::filesystem::temp_directory_path() / "mintfall-bench-boosters";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Engine::Paths::SetPersistentDataDirectory(dir.string());
-    Engine::KeyValueStore::Reload();
-    Oriel::ServiceModules::Register();
-    Platform::SdkHost::Default().Start();
-}
+void StartStore() { Bench::StartStore("mintfall-bench-boosters"); }
 
 // Systems on either side of the physics world: the time between them is the
 // physics step, which the game's own update is measured without.

@@ -25,6 +25,8 @@
 #include "services/SecurePrefs.h"
 #include "services/ServiceModules.h"
 
+#include "BenchStore.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,20 +46,7 @@ namespace {
 constexpr int HeaviestLevel = 30;  // the most coins and piles of the 30
 constexpr int MidGameLevel = 11;
 
-// The store the level start reads and writes, started once on a scratch directory.
-void StartStore() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Engine::Log::SetConsoleEnabled(false);
-    const auto dir = std::filesystem::temp_directory_path() / "mintfall-bench-generation";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Engine::Paths::SetPersistentDataDirectory(dir.string());
-    Engine::KeyValueStore::Reload();
-    Oriel::ServiceModules::Register();
-    Platform::SdkHost::Default().Start();
-}
+void StartStore() { Bench::StartStore("mintfall-bench-generation"); }
 
 struct Board {
     std::unique_ptr<Engine::Runtime> rt;
