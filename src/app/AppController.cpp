@@ -1,5 +1,7 @@
 #include "app/AppController.h"
 
+#include "app/GameSettings.h"
+
 #include "app/FadeController.h"
 #include "app/LoadingController.h"
 #include "app/SplashScreen.h"
@@ -119,6 +121,8 @@ void AppController::InitializeApp() {
 
 void AppController::PlayPressAnimation(Oriel::UI::ButtonEx* button) {
     if (!button || !button->IsInteractable()) return;
+    // Reduced motion: the press still clicks, but nothing wobbles.
+    if (GameSettings::ReducedMotion()) return;
     Engine::Transform& target = button->transform();
     Engine::Tweens::Kill(target, true);
     const Engine::Vector3 scale = transform().localScale();

@@ -92,6 +92,8 @@ void Coin::ChangeColor(ColorType color) {
     ShowLook(GetMaterialFromColor(color), GetSpriteFromColor(color));
 }
 
+void Coin::RefreshLook() { ShowLook(GetMaterialFromColor(color_), GetSpriteFromColor(color_)); }
+
 void Coin::ShowLook(std::shared_ptr<const Engine::Material> material, const Engine::Sprite& sprite) {
     if (auto* mesh = meshRenderer.get()) mesh->material = std::move(material);
     if (auto* sr = spriteRenderer.get()) sr->sprite = sprite;

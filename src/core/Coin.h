@@ -127,6 +127,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    /// Shows the look of its colour again (after the looks were repainted).
+    void RefreshLook();
+
 private:
     Engine::Task JumpTask(float delay, Engine::Vector3 target, float height, float duration,
                           std::function<void()> onComplete);

@@ -81,6 +81,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
         if (!d->renderer_) return fail(SDL_GetError());
     }
     d->software_ = IsSoftware(d->renderer_);
+    Display* self = d.get();
+    Screen::SetFullScreenHandler([self](bool on) { self->SetFullScreen(on); });
     Screen::SetFullScreen(fullscreen);
     float ddpi = 0;
     const int index = SDL_GetWindowDisplayIndex(d->window_);
@@ -90,6 +92,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
 }
 
 Display::~Display() {
+    if (window_) Screen::SetFullScreenHandler({});
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);

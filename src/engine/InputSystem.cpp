@@ -1,4 +1,5 @@
 #include "engine/InputSystem.h"
+#include "engine/Time.h"
 
 #include "engine/Log.h"
 
@@ -253,10 +254,21 @@ void InputSystem::Convert(const SDL_Event& e, std::deque<Pending>& into) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: push(InputEvent::Quit()); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: push(InputEvent::Focus(true)); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED: Time::SetPaused(Time::PauseReason::WindowHidden, false); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    Time::SetPaused(Time::PauseReason::WindowHidden, false);
+                    push(InputEvent::Focus(true));
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: push(InputEvent::Focus(true)); break;
+                case SDL_WINDOWEVENT_HIDDEN: Time::SetPaused(Time::PauseReason::WindowHidden, true); break;
                 case SDL_WINDOWEVENT_MINIMIZED:
+                    // Nobody watches a minimised game: it waits where it was.
+                    Time::SetPaused(Time::PauseReason::WindowHidden, true);
+                    sdlFingers_.clear();
+                    push(InputEvent::Focus(false));
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
                     // Fingers lifted while we are away are never reported.
                     sdlFingers_.clear();
                     push(InputEvent::Focus(false));

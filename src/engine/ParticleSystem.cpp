@@ -72,8 +72,20 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
+namespace {
+float& DensityShare() {
+    static float share = 1;
+    return share;
+}
+}  // namespace
+
+void ParticleSystem::SetDensity(float share) { DensityShare() = std::clamp(share, 0.0f, 1.0f); }
+float ParticleSystem::Density() { return DensityShare(); }
+
 void ParticleSystem::Emit(int count) {
     EnsureSeeded();
+    if (count > 0 && DensityShare() < 1)
+        count = std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * DensityShare())));
     for (int i = 0; i < count; ++i) Spawn();
 }
 

@@ -58,8 +58,12 @@ public:
     /// Stops emitting; live particles fade out unless `clear`.
     void Stop(bool clear = false);
     void Clear();
-    /// Emits `count` particles now, playing or not.
+    /// Emits `count` particles now (scaled by the density), playing or not.
     void Emit(int count);
+    /// Share of every effect's particles that are made (the player's reduced
+    /// motion lowers it); at least one of a burst is kept.
+    static void SetDensity(float share);
+    static float Density();
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return playing_ && !stopped_; }
     /// Emitting, or particles still alive.

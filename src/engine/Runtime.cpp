@@ -55,7 +55,11 @@ void Runtime::Step() {
     double frameStart = now;
 
     time_.unscaledDeltaTime = unscaled;
-    time_.deltaTime = std::min(unscaled, time_.maximumDeltaTime) * time_.timeScale;
+    // A hidden window is not part of a recording, so simulated runs (replays
+    // and the runs that record them) play on through it.
+    unsigned held = time_.pauseReasons;
+    if (clock_->IsSimulated()) held &= ~static_cast<unsigned>(Time::PauseReason::WindowHidden);
+    time_.deltaTime = held ? 0.0f : std::min(unscaled, time_.maximumDeltaTime) * time_.timeScale;
     time_.unscaledTime += unscaled;
     time_.time += time_.deltaTime;
     ++time_.frameCount;

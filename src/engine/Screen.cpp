@@ -34,6 +34,18 @@ void Screen::SetSize(int w, int h) {
 void Screen::SetDpi(float value) { State().dpi = value; }
 void Screen::SetFullScreen(bool value) { State().fullScreen = value; }
 void Screen::SetWindowScale(Vector2 scale) { State().windowScale = scale; }
+namespace {
+std::function<void(bool)>& FullScreenHandler() {
+    static std::function<void(bool)> handler;
+    return handler;
+}
+}  // namespace
+
+void Screen::RequestFullScreen(bool value) {
+    if (auto handler = FullScreenHandler()) handler(value);
+}
+void Screen::SetFullScreenHandler(std::function<void(bool)> handler) { FullScreenHandler() = std::move(handler); }
+
 void Screen::Reset() { State() = ScreenState{}; }
 
 }  // namespace Engine

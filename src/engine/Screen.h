@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Math.h"
 
+#include <functional>
+
 namespace Engine {
 
 /// Size of the output the game draws into, in pixels. The display refreshes it
@@ -24,6 +26,11 @@ public:
     static void SetDpi(float dpi);
     static void SetFullScreen(bool value);
     static void SetWindowScale(Vector2 scale);
+    /// Asks the display for full screen (or the window back). Nothing when
+    /// no window can change (headless).
+    static void RequestFullScreen(bool value);
+    /// The display answers full-screen requests through this; empty when it closes.
+    static void SetFullScreenHandler(std::function<void(bool)> handler);
     /// Back to the defaults.
     static void Reset();
 };

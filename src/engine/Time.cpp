@@ -40,6 +40,16 @@ int Time::targetFrameRate() { return T().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { T().targetFrameRate = fps; }
 float Time::maximumDeltaTime() { return T().maximumDeltaTime; }
 
+void Time::SetPaused(PauseReason reason, bool paused) {
+    const auto bit = static_cast<unsigned>(reason);
+    if (paused)
+        T().pauseReasons |= bit;
+    else
+        T().pauseReasons &= ~bit;
+}
+bool Time::IsPaused() { return T().pauseReasons != 0; }
+bool Time::IsPausedFor(PauseReason reason) { return (T().pauseReasons & static_cast<unsigned>(reason)) != 0; }
+
 namespace detail {
 double TaskScaledTime() { return T().time; }
 double TaskUnscaledTime() { return T().unscaledTime; }

@@ -64,6 +64,14 @@ public:
     static void SetTargetFrameRate(int fps);
     /// Longest frame the scaled clock will account for after a stall.
     static float maximumDeltaTime();
+
+    /// Why the game is held: scaled time (physics, board tasks, game tweens)
+    /// stands still while any reason holds; unscaled time runs on, so the
+    /// screens that paused the game still animate. The time scale is kept.
+    enum class PauseReason : unsigned { Menu = 1, WindowHidden = 2 };
+    static void SetPaused(PauseReason reason, bool paused);
+    static bool IsPaused();
+    static bool IsPausedFor(PauseReason reason);
 };
 
 /// The values behind Time; one per runtime.
@@ -79,6 +87,7 @@ struct TimeState {
     int frameCount = 0;
     int targetFrameRate = 60;
     bool inFixedStep = false;
+    unsigned pauseReasons = 0;
 };
 
 }  // namespace Engine

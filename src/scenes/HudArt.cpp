@@ -3,6 +3,7 @@
 #include "scenes/art/ArtKit.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Mintfall {
 
@@ -83,6 +84,36 @@ std::shared_ptr<const Image> HudArt::RetryButton() {
         const Vector2 normal{std::cos(from), std::sin(from)};
         const Vector2 head[] = {end + tangent * 20, end + normal * 19 - tangent * 6, end - normal * 19 - tangent * 6};
         g.FillPolygon(head, Color::White());
+        ArtKit::DropShadow(p, glyph, {0, 4}, 3, 0.65f, ArtKit::Shade(teal, 0.35f));
+        ArtKit::Composite(p, glyph);
+        return img;
+    });
+}
+
+std::shared_ptr<const Image> HudArt::GearButton() {
+    static std::shared_ptr<const Image> slot;
+    return Once(slot, [] {
+        constexpr int S = 160;
+        const Vector2 c{80, 74};
+        Image img(S, S);
+        Painter p(img);
+        const Color teal = Color::Hex(0x1cb4c8);
+        Badge(p, c, 62, teal);
+        // Eight square teeth round a ring, the hub cut out.
+        Image glyph(S, S);
+        Painter g(glyph);
+        std::vector<Vector2> outline;
+        constexpr int Teeth = 8;
+        for (int i = 0; i < Teeth * 4; ++i) {
+            const float a = (static_cast<float>(i) / (Teeth * 4)) * 2 * Pi;
+            const bool tooth = (i % 4) == 1 || (i % 4) == 2;
+            const float r = tooth ? 38.0f : 29.0f;
+            outline.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+        }
+        g.FillPolygon(outline, Color::White());
+        g.SetBlendMode(BlendMode::Erase);
+        g.FillCircle(c, 12, Color::White());
+        g.SetBlendMode(BlendMode::Over);
         ArtKit::DropShadow(p, glyph, {0, 4}, 3, 0.65f, ArtKit::Shade(teal, 0.35f));
         ArtKit::Composite(p, glyph);
         return img;

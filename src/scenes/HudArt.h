@@ -13,6 +13,8 @@ public:
     static std::shared_ptr<const Engine::Image> LevelPill();
     /// A round teal button with a white turning arrow (160 × 160).
     static std::shared_ptr<const Engine::Image> RetryButton();
+    /// The settings button: a gear on the same teal badge.
+    static std::shared_ptr<const Engine::Image> GearButton();
     /// A title ribbon with folded tails (980 × 230), red or green.
     static std::shared_ptr<const Engine::Image> Ribbon(bool green);
     /// A gold star (220 × 220).

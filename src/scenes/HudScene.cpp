@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/HudArt.h"
 #include "scenes/PanelKit.h"
+#include "scenes/SettingsSetup.h"
 #include "scenes/art/GameArt.h"
 #include "scenes/art/InterfaceArt.h"
 #include "services/ui/ButtonEx.h"
@@ -285,6 +286,7 @@ HudScene::Hud HudScene::BuildHud(Transform* parent) {
         hud.revive = BuildRevive(popups);
         hud.panelWin = BuildPanelWin(popups);
         hud.cheatPopup = BuildCheatPopup(popups);
+        hud.settings = SettingsSetup::Build(popups, hud.inGameUI->topElementContainer->transform());
         hud.inputBlocker = BuildInputBlocker(*blocker);
         hud.inGameUI->panelWin = hud.panelWin;
         hud.inGameUI->panelLose = hud.panelLose;

@@ -14,6 +14,7 @@ class RetryUIController;
 namespace UI {
 class CheatPopupUIController;
 class InputBlockerUIController;
+class SettingsUIController;
 class PanelLoseUIController;
 class PanelWinUIController;
 class ReviveUIController;
@@ -42,6 +43,7 @@ public:
         UI::ReviveUIController* revive = nullptr;
         UI::CheatPopupUIController* cheatPopup = nullptr;
         UI::InputBlockerUIController* inputBlocker = nullptr;
+        UI::SettingsUIController* settings = nullptr;
         Engine::UI::Canvas* hudCanvas = nullptr;
         Engine::UI::Canvas* popupCanvas = nullptr;
     };

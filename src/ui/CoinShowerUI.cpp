@@ -1,6 +1,7 @@
 #include "ui/CoinShowerUI.h"
 
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -31,6 +32,9 @@ void CoinShowerUI::Play() {
         img->preserveAspect = true;
         particles.push_back({img, {}, {}});
     }
+    // Reduced motion thins the shower like every other effect.
+    const auto shown = static_cast<size_t>(
+        std::max(1.0f, std::round(static_cast<float>(particles.size()) * Engine::ParticleSystem::Density())));
     for (size_t i = 0; i < particles.size(); ++i) {
         Particle& p = particles[i];
         const float angle = (90 + (Next01() * 2 - 1) * spreadDegrees) * Deg2Rad;
@@ -44,7 +48,7 @@ void CoinShowerUI::Play() {
         p.size = 0.7f + Next01() * 0.5f;
         if (auto* img = p.image.get()) {
             if (!sprites.empty()) img->sprite = sprites[i % sprites.size()];
-            img->gameObject().SetActive(true);
+            img->gameObject().SetActive(i < shown);
         }
     }
     playing = true;

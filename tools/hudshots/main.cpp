@@ -20,6 +20,7 @@
 #include "scenes/art/GameArt.h"
 #include "ui/CheatPopupUIController.h"
 #include "ui/DialogUIController.h"
+#include "ui/SettingsUIController.h"
 #include "ui/InGameUIController.h"
 #include "ui/PanelLoseUIController.h"
 #include "ui/PanelWinUIController.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
         {"lose", [](Hud& h) { h.panelLose->Show(); }, 0.6f},
         {"revive", [](Hud& h) { h.panelLose->Show(); }, 2.0f},
         {"debug", [](Hud& h) { h.cheatPopup->Show(); }, 0.5f},
+        {"settings", [](Hud& h) { h.settings->Show(); }, 0.5f},
         {"dialog",
          [](Hud&) { Mintfall::UI::DialogUIController::Instance()->Show("Oops", "No ads available, please try again later.", "Ok"); },
          0.5f},

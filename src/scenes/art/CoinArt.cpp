@@ -200,7 +200,7 @@ void CoinArt::DrawSymbol(Painter& layer, int colorIndex, Vector2 centre, float h
     }
 }
 
-Image CoinArt::Face(int colorIndex) {
+Image CoinArt::Face(int colorIndex, bool withSymbol) {
     const CoinPalette& pal = GameArt::Palette(colorIndex);
     const bool fake = colorIndex < 0 || colorIndex >= GameArt::PlayableColorCount;
     constexpr int S = GameArt::CoinFaceSize;
@@ -237,7 +237,7 @@ Image CoinArt::Face(int colorIndex) {
     // Symbol: raised and light on coloured coins, stamped in dark on the fake one.
     Image symbol(S, S);
     Painter sp(symbol);
-    DrawSymbol(sp, colorIndex, c, 31.0f, Color::White());
+    if (withSymbol || fake) DrawSymbol(sp, colorIndex, c, 31.0f, Color::White());
     sp.SetBlendMode(BlendMode::Atop);
     if (fake) {
         sp.FillRoundedRect({20, 20, S - 40.0f, S - 40.0f}, 0, ArtKit::Shade(pal.dark, 0.8f));

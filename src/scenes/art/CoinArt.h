@@ -7,7 +7,9 @@ namespace Mintfall {
 /// coins apart for every player), the reeded edge strip and the drop shadow.
 class CoinArt {
 public:
-    static Engine::Image Face(int colorIndex);
+    /// `withSymbol` false leaves the face plain (the player's choice); the
+    /// fake coin keeps its mark, which is what makes it a fake.
+    static Engine::Image Face(int colorIndex, bool withSymbol = true);
     static Engine::Image Edge(int colorIndex);
     static Engine::Image Shadow();
     /// Paints the symbol of a colour index, `halfSize` pixels from its centre to

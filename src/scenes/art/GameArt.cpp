@@ -64,6 +64,8 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         for (int i = 0; i <= GameArt::FakeColorIndex; ++i)
             m.emplace_back(GameArt::CoinFaceName(i), [i] { return CoinArt::Face(i); });
         for (int i = 0; i <= GameArt::FakeColorIndex; ++i)
+            m.emplace_back(GameArt::PlainCoinFaceName(i), [i] { return CoinArt::Face(i, false); });
+        for (int i = 0; i <= GameArt::FakeColorIndex; ++i)
             m.emplace_back(GameArt::CoinEdgeName(i), [i] { return CoinArt::Edge(i); });
         m.emplace_back("coin_shadow", [] { return CoinArt::Shadow(); });
         m.emplace_back("tray_main", [] { return BoardArt::MainTray(GameArt::MainTraySlots); });

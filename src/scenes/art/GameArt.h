@@ -56,6 +56,8 @@ public:
     /// "brown", "light_blue", "pink" for 0-9, "fake" for 10; "fake" otherwise too.
     static std::string ColorName(int colorIndex);
     static std::string CoinFaceName(int colorIndex) { return "coin_" + ColorName(colorIndex); }
+    /// The face without its symbol.
+    static std::string PlainCoinFaceName(int colorIndex) { return "coin_plain_" + ColorName(colorIndex); }
     static std::string CoinEdgeName(int colorIndex) { return "coin_edge_" + ColorName(colorIndex); }
     static std::string MatchTrayName(int colorIndex) { return "match_tray_" + ColorName(colorIndex); }
     static std::string MatchTrayFrontName(int colorIndex) { return "match_tray_front_" + ColorName(colorIndex); }

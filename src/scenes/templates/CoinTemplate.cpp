@@ -1,5 +1,7 @@
 #include "scenes/templates/CoinTemplate.h"
 
+#include "app/GameSettings.h"
+
 #include "core/Coin.h"
 #include "core/ColorType.h"
 #include "engine/CircleCollider2D.h"
@@ -24,26 +26,32 @@ namespace {
 struct Looks {
     std::shared_ptr<Engine::Mesh> mesh;
     std::array<Coin::MaterialInfo, CountedColorCount> materials;
+    /// The same materials, to repaint every coin at once when symbols are switched.
+    std::array<std::shared_ptr<Engine::Material>, CountedColorCount> editable;
+    bool symbols = true;
     Engine::Sprite shadow;
     std::shared_ptr<const Engine::Image> sparkle;
 };
 
 // Built once: every coin shares the mesh, its materials and sprites, so the
 // renderer bakes one picture per look rather than per coin.
-const Looks& SharedLooks() {
-    static const Looks looks = [] {
+Looks& SharedLooks() {
+    static Looks looks = [] {
         Looks l;
+        l.symbols = GameSettings::CoinSymbols();
         const float facePixelsPerUnit = static_cast<float>(GameArt::CoinFaceSize) / (2 * CoinTemplate::Radius);
         l.mesh = Engine::Mesh::Cylinder(CoinTemplate::Radius, CoinTemplate::Thickness, 28,
                                         GameArt::Get(GameArt::CoinFaceName(0)), Engine::Color::Hex(0xd9dce6));
         for (int i = 0; i < CountedColorCount; ++i) {
-            auto face = GameArt::Get(GameArt::CoinFaceName(i));
+            auto face = GameArt::Get(l.symbols ? GameArt::CoinFaceName(i) : GameArt::PlainCoinFaceName(i));
             auto material = std::make_shared<Engine::Material>();
             material->name = GameArt::CoinFaceName(i);
             material->mainTexture = face;
+            l.editable[static_cast<size_t>(i)] = material;
             l.materials[static_cast<size_t>(i)] = {static_cast<ColorType>(i), material,
                                                    Engine::Sprite::From(face, facePixelsPerUnit)};
         }
+        GameSettings::OnCoinSymbolsChanged().Add([](bool on) { CoinTemplate::ShowSymbols(on); });
         auto shadow = GameArt::Get("coin_shadow");
         l.shadow = Engine::Sprite::From(shadow, static_cast<float>(shadow->width) / (2.3f * CoinTemplate::Radius));
         l.sparkle = GameArt::Get("particle_sparkle");
@@ -121,5 +129,24 @@ Engine::GameObject* CoinTemplate::Build(Engine::Transform* parent) {
 }
 
 Engine::Prefab CoinTemplate::Prefab() { return {"Coin", Build}; }
+
+void CoinTemplate::ShowSymbols(bool on) {
+    Looks& looks = SharedLooks();
+    if (looks.symbols == on) return;
+    looks.symbols = on;
+    for (int i = 0; i < CountedColorCount; ++i) {
+        auto face = GameArt::Get(on ? GameArt::CoinFaceName(i) : GameArt::PlainCoinFaceName(i));
+        looks.editable[static_cast<size_t>(i)]->mainTexture = face;
+        looks.materials[static_cast<size_t>(i)].sprite.image = face;
+    }
+    // Coins keep copies of the flat pictures; the board's coins change at once.
+    for (Coin* coin : Engine::FindObjectsOfType<Coin>(true)) {
+        for (Coin::MaterialInfo& info : coin->colorToMaterial) {
+            const auto index = static_cast<size_t>(info.color);
+            if (index < looks.materials.size()) info.sprite.image = looks.materials[index].sprite.image;
+        }
+        coin->RefreshLook();
+    }
+}
 
 }  // namespace Mintfall

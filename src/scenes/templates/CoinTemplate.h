@@ -18,6 +18,8 @@ public:
     /// Creates one unpainted coin under `parent`.
     static Engine::GameObject* Build(Engine::Transform* parent);
     static Engine::Prefab Prefab();
+    /// Paints every coin, present and to come, with or without its symbol.
+    static void ShowSymbols(bool on);
 };
 
 }  // namespace Mintfall

@@ -1,0 +1,100 @@
+#include "ui/SettingsUIController.h"
+
+#include "app/GameSettings.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "services/ui/ButtonEx.h"
+#include "ui/UIActions.h"
+#include "util/TweenHelper.h"
+
+namespace Mintfall::UI {
+
+using namespace Engine;
+
+void SettingsUIController::Start() {
+    if (auto* b = buttonClose.get()) closeClick = b->onClick.Add([this] { Hide(); });
+    if (auto* b = buttonResume.get()) resumeClick = b->onClick.Add([this] { Hide(); });
+    for (Switch& s : switches) {
+        if (auto* b = s.button.get()) {
+            const std::string name = s.name;
+            s.click = b->onClick.Add([this, name] {
+                Switch* sw = Find(name);
+                if (!sw || !sw->get || !sw->set) return;
+                sw->set(!sw->get());
+                Refresh();
+            });
+        }
+    }
+    if (auto* slider = volumeSlider.get())
+        volumeChange = slider->onValueChanged.Add([](float v) { GameSettings::SetSoundVolume(v); });
+    GameSettings::ApplyStored();
+}
+
+void SettingsUIController::OnDestroy() {
+    if (auto* b = buttonClose.get()) b->onClick.Remove(closeClick);
+    if (auto* b = buttonResume.get()) b->onClick.Remove(resumeClick);
+    for (Switch& s : switches)
+        if (auto* b = s.button.get()) b->onClick.Remove(s.click);
+    if (auto* slider = volumeSlider.get()) slider->onValueChanged.Remove(volumeChange);
+    TweenHelper::Clear(sequenceShow);
+    TweenHelper::Clear(sequenceHide);
+    // A panel torn down with the scene must not leave the next one frozen.
+    if (isShowing) Time::SetPaused(Time::PauseReason::Menu, false);
+    SceneSingleton::OnDestroy();
+}
+
+SettingsUIController::Switch* SettingsUIController::Find(const std::string& name) {
+    for (Switch& s : switches)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void SettingsUIController::Refresh() {
+    for (Switch& s : switches) {
+        if (!s.get) continue;
+        const bool on = s.get();
+        if (auto* t = s.label.get()) t->text = on ? "ON" : "OFF";
+        if (auto* img = s.image.get()) img->sprite = on ? s.onSprite : s.offSprite;
+    }
+    if (auto* slider = volumeSlider.get()) slider->SetValueWithoutNotify(GameSettings::SoundVolume());
+}
+
+void SettingsUIController::Show() {
+    if (isShowing) return;
+    isShowing = true;
+    Time::SetPaused(Time::PauseReason::Menu, true);
+    Refresh();
+    if (auto* b = buttonResume.get()) b->interactable = false;
+    TweenHelper::Clear(sequenceHide);
+    TweenHelper::Initialize(sequenceShow);
+    if (auto* popup = rectPopup.get()) {
+        popup->transform().SetLocalScale(Vector3::Zero());
+        sequenceShow.Insert(0, UIActions::ScaleFromTo(popup->transform(), 0, 1, 0.25f, Ease::OutBack, 2)
+                                   .OnStart(UIActions::SetActive(popup->gameObject(), true))
+                                   .OnComplete(UIActions::SetInteractable(buttonResume.get(), true)));
+    }
+    if (auto* overlay = imageOverlay.get())
+        sequenceShow.Insert(0, UIActions::FadeAlpha(*overlay, OverlayOpacity, 0.15f)
+                                   .OnStart(UIActions::SetActive(overlay->gameObject(), true)));
+}
+
+void SettingsUIController::Hide() {
+    if (!isShowing) return;
+    isShowing = false;
+    Time::SetPaused(Time::PauseReason::Menu, false);
+    TweenHelper::Clear(sequenceShow);
+    TweenHelper::Initialize(sequenceHide);
+    if (auto* overlay = imageOverlay.get())
+        sequenceHide.Insert(0, UIActions::FadeAlpha(*overlay, 0, 0.2f)
+                                   .OnComplete(UIActions::SetActive(overlay->gameObject(), false)));
+    if (auto* popup = rectPopup.get())
+        sequenceHide.Insert(0, UIActions::ScaleFromTo(popup->transform(), 1, 0, 0.2f, Ease::InBack, 2)
+                                   .OnComplete(UIActions::SetActive(popup->gameObject(), false)));
+}
+
+}  // namespace Mintfall::UI
