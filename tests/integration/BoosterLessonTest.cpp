@@ -21,9 +21,11 @@
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Transform.h"
 #include "engine/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/LessonSetup.h"
 #include "scenes/PuzzleScene.h"
 #include "services/SecurePrefs.h"
@@ -134,19 +136,29 @@ TEST_F(BoosterLessonTest, UndoIsGivenOnceThenPointedAtAfterTheFirstMoveUntilUsed
     EXPECT_FALSE(Popup().buttonCollect->interactable) << "not before the popup has opened";
     const int32_t before = UserData::Booster(BoosterType::Undo);
 
-    // Hammering the collect button gives the gift once.
+    // Hammering the collect button gives the gift once, its icons flying 0.15 s apart.
     ASSERT_GT(StepUntil([] { return Popup().buttonCollect->interactable; }, 120), 0);
+    auto flying = [] {
+        int n = 0;
+        for (auto* t : Engine::FindObjectsOfType<Engine::UI::RectTransform>(true)) n += t->gameObject().name == "BoosterCurveIcon";
+        return n;
+    };
+    TestSupport::TapElement(*Popup().buttonCollect);
+    Step(2);
+    EXPECT_EQ(flying(), 1);
     for (int i = 0; i < 3; ++i) {
         TestSupport::TapElement(*Popup().buttonCollect);
         Step(1);
     }
+    Step(6);  // just past 0.15 s after the first
+    EXPECT_EQ(flying(), 2);
     auto* undo = Mintfall::BoosterController::Instance()->GetBooster(BoosterType::Undo);
     EXPECT_EQ(UserData::Booster(BoosterType::Undo), before + undo->FtueAmount);
     EXPECT_TRUE(UserData::IsBoosterIntroduced(BoosterType::Undo));
     EXPECT_TRUE(Oriel::SecurePrefs::ReadBool("tutorial_booster_undo", false));
     // The popup goes once the last icon has left (n × 0.15 s).
     const float giftSeconds = 0.15f * static_cast<float>(undo->FtueAmount);
-    Step(static_cast<int>(giftSeconds * 60) - 4);
+    Step(static_cast<int>(giftSeconds * 60) - 14);
     EXPECT_NEAR(Popup().goPopUp->transform().localScale().x, 1, 0.01f);
     ASSERT_GT(StepUntil([] { return !PopupOpen(); }, 60), 0);
     Step(30);

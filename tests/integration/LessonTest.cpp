@@ -19,6 +19,7 @@
 #include "engine/Input.h"
 #include "engine/Renderer.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "scenes/LessonSetup.h"
@@ -295,6 +296,22 @@ struct ObstacleLesson {
 };
 void PrintTo(const ObstacleLesson& c, std::ostream* os) { *os << c.key; }
 
+// The object and everything under it, active or not.
+std::vector<Engine::GameObject*> Tree(Engine::GameObject& root) {
+    std::vector<Engine::GameObject*> out{&root};
+    for (size_t i = 0; i < out.size(); ++i)
+        for (Engine::Transform* child : out[i]->transform().children()) out.push_back(&child->gameObject());
+    return out;
+}
+
+std::vector<Engine::GameObject*> EveryObject() {
+    std::vector<Engine::GameObject*> out;
+    for (Engine::Scene* scene : Engine::Runtime::Instance().scenes().AllScenes())
+        for (Engine::GameObject* root : scene->roots())
+            for (Engine::GameObject* o : Tree(*root)) out.push_back(o);
+    return out;
+}
+
 std::vector<Engine::GameObject*> MeshObjectsUnder(Engine::GameObject& root) {
     std::vector<Engine::GameObject*> out;
     for (auto* r : root.GetComponentsInChildren<Engine::MeshRenderer>()) out.push_back(&r->gameObject());
@@ -348,28 +365,34 @@ TEST_P(ObstacleLessonTest, LiftsEveryObstacleOfItsKindAndDropsThemBackOnTime) {
     for (Engine::GameObject* o : expected) {
         EXPECT_EQ(o->layer(), highlight) << o->name;
         if (c.recursive) {
-            for (auto* t : o->GetComponentsInChildren<Engine::Transform>(true))
-                EXPECT_EQ(t->gameObject().layer(), highlight) << t->gameObject().name;
+            for (Engine::GameObject* d : Tree(*o)) EXPECT_EQ(d->layer(), highlight) << d->name;
         }
     }
     if (!c.recursive) {
         // Only the drawn parts: whatever else the cages and their piles hold keeps its layer.
         for (auto* cell : Engine::FindObjectsOfType<Mintfall::JailCell>())
             for (Engine::GameObject* root : {&cell->gameObject(), &cell->GroupCoin()->gameObject()})
-                for (auto* t : root->GetComponentsInChildren<Engine::Transform>(true)) {
-                    if (std::find(expected.begin(), expected.end(), &t->gameObject()) == expected.end()) {
-                        EXPECT_NE(t->gameObject().layer(), highlight) << t->gameObject().name;
+                for (Engine::GameObject* d : Tree(*root)) {
+                    if (std::find(expected.begin(), expected.end(), d) == expected.end()) {
+                        EXPECT_NE(d->layer(), highlight) << d->name;
                     }
                 }
     }
     // Nothing else of the board is lifted.
-    int lifted = 0;
-    for (Engine::Transform* t : Engine::FindObjectsOfType<Engine::Transform>())
-        if (t->gameObject().layer() == highlight) ++lifted;
-    int expectedLifted = 0;
+    std::set<Engine::GameObject*> allowed;
     for (Engine::GameObject* o : expected)
-        expectedLifted += c.recursive ? static_cast<int>(o->GetComponentsInChildren<Engine::Transform>(true).size()) : 1;
-    EXPECT_LE(lifted, expectedLifted);
+        if (c.recursive) {
+            for (Engine::GameObject* d : Tree(*o)) allowed.insert(d);
+        } else {
+            allowed.insert(o);
+        }
+    int lifted = 0;
+    for (Engine::GameObject* o : EveryObject())
+        if (o->layer() == highlight) {
+            ++lifted;
+            EXPECT_TRUE(allowed.count(o)) << o->name << " is lifted too";
+        }
+    EXPECT_EQ(lifted, static_cast<int>(allowed.size()));
 
     ASSERT_GT(StepUntil([] { return TestSupport::ModalLesson()->IsWaitingForTap(); }, 30), 0);
     Tap({Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
