@@ -4,6 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "services/AdManager.h"
+
+#include <algorithm>
 
 namespace Mintfall {
 
@@ -27,9 +31,17 @@ void CameraController::SetViewSize(Vector2 size) {
 void CameraController::OnEnable() { Apply(); }
 
 void CameraController::Update() {
-    const Engine::Camera* cam = targetCamera.get();
+    Engine::Camera* cam = targetCamera.get();
     if (!cam) return;
+    KeepClearOfBanner(*cam);
     if (viewSize != fittedViewSize_ || cam->pixelWidth() != fittedWidth_ || cam->pixelHeight() != fittedHeight_) Apply();
+}
+
+void CameraController::KeepClearOfBanner(Engine::Camera& cam) {
+    const float height = static_cast<float>(Screen::height());
+    // Never more than half the screen, whatever the banner reports.
+    const float covered = height > 0 ? std::clamp(Oriel::AdManager::BannerCoverHeight() / height, 0.0f, 0.5f) : 0.0f;
+    if (cam.rect.y != covered) cam.rect = {0, covered, 1, 1 - covered};
 }
 
 void CameraController::Apply() {

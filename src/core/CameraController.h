@@ -12,7 +12,9 @@ namespace Mintfall {
 /// Fits the board camera to the screen so that the design area `viewSize`
 /// stays whole on every screen shape: a narrow screen fits the width, a wide
 /// one the height. Fits again when enabled, when `viewSize` changes and when
-/// the output is resized.
+/// the output is resized. While an ad banner shows, the camera draws only
+/// above it, so the board, the tray and the bars drawn through this camera
+/// all stay clear of the banner; they take the whole screen back when it hides.
 class CameraController : public Oriel::SceneSingleton<CameraController> {
 public:
     /// The board camera; the camera on this object when not set.
@@ -32,6 +34,7 @@ public:
     void Update() override;
 
 private:
+    void KeepClearOfBanner(Engine::Camera& cam);
     // What the last fit was made for, so edits and resizes are noticed.
     Engine::Vector2 fittedViewSize_{};
     int fittedWidth_ = -1;

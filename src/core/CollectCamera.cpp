@@ -16,7 +16,10 @@ void CollectCamera::Start() {
 void CollectCamera::LateUpdate() {
     auto* controller = CameraController::Instance();
     const Camera* main = controller ? controller->Camera() : nullptr;
-    if (Camera* own = targetCamera.get(); own && main) own->orthographicSize = main->orthographicSize;
+    if (Camera* own = targetCamera.get(); own && main) {
+        own->orthographicSize = main->orthographicSize;
+        own->rect = main->rect;
+    }
 }
 
 }  // namespace Mintfall

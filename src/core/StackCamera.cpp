@@ -29,6 +29,7 @@ void StackCamera::Follow() {
     t.SetPosition(main->transform().position());
     t.SetRotation(main->transform().rotation());
     own->orthographicSize = main->orthographicSize;
+    own->rect = main->rect;
 }
 
 void StackCamera::SetEnabled(bool enabled) {

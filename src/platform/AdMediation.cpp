@@ -316,6 +316,11 @@ std::string AdMediation::VisibleBanner() {
     return {};
 }
 
+float AdMediation::VisibleBannerTop() {
+    const AdScreen* screen = S().screen.get();
+    return screen && !VisibleBanner().empty() ? screen->BannerTop() : 0;
+}
+
 bool AdMediation::CloseAd() {
     SdkState& s = S();
     if (!s.playing || !s.playing->showing.closable) return false;

@@ -120,6 +120,8 @@ public:
     static bool IsBannerShowing(const std::string& unit);
     /// The banner unit on screen, or empty.
     static std::string VisibleBanner();
+    /// Screen pixels the banner on screen covers, from the bottom edge up (0 with none).
+    static float VisibleBannerTop();
 
     /// The full-screen ad's close control, as a tap on it does; nothing when
     /// no ad is on screen or it may not be closed yet. A rewarded ad closed

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "platform/AdMediation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -193,8 +194,19 @@ void AdScreen::Build() {
     dot->sprite = Engine::Sprite::From(Disc(dots[1]));
     dot->raycastTarget = false;
     bannerDot = &dot->rectTransform();
+    bannerStrip = strip->GetComponent<RectTransform>();
     banner = &bannerCanvas->gameObject();
     banner->SetActive(false);
+}
+
+float AdScreen::BannerTop() const {
+    const RectTransform* strip = bannerStrip.get();
+    if (!strip || !strip->gameObject().activeInHierarchy()) return 0;
+    const auto frame = strip->screenFrame();
+    if (!frame) return 0;
+    float top = 0;
+    for (const Engine::Vector3& c : strip->GetLocalCorners()) top = std::max(top, frame->Map({c.x, c.y}).y);
+    return top;
 }
 
 void AdScreen::Update() {

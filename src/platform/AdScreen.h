@@ -36,6 +36,11 @@ public:
     Engine::Ref<Engine::UI::Image> progressFill;
     Engine::Ref<Engine::UI::RectTransform> animation[3];
     Engine::Ref<Engine::UI::RectTransform> bannerDot;
+    Engine::Ref<Engine::UI::RectTransform> bannerStrip;
+
+    /// Screen pixels from the bottom edge to the top of the banner strip while
+    /// it is on screen, else 0: what the game keeps clear at the bottom.
+    float BannerTop() const;
 
     void Awake() override;
     void Update() override;

@@ -451,6 +451,8 @@ bool AdManager::IsAdReady(AdType type) {
 }
 
 bool AdManager::IsBannerAdVisible() { return S().isBannerAdVisible; }
+
+float AdManager::BannerCoverHeight() { return Platform::AdMediation::VisibleBannerTop(); }
 bool AdManager::IsWatchingAd() { return S().isWatchingAd; }
 
 std::optional<AdType> AdManager::ShowingAd() {

@@ -65,6 +65,8 @@ public:
     static int64_t LastShownInterOpenAd();
     static bool IsAdReady(AdType type);
     static bool IsBannerAdVisible();
+    /// Screen pixels at the bottom the banner covers while it shows, else 0.
+    static float BannerCoverHeight();
     static bool IsWatchingAd();
     /// The kind of full-screen ad on screen, if any.
     static std::optional<AdType> ShowingAd();

@@ -59,7 +59,10 @@ bool HighlightOverlayController::IsHighlighted(const Engine::GameObject& object)
 void HighlightOverlayController::LateUpdate() {
     Engine::Camera* cam = highlightCamera.get();
     const Engine::Camera* board = Engine::Camera::main();
-    if (cam && board && board != cam) cam->orthographicSize = board->orthographicSize;
+    if (cam && board && board != cam) {
+        cam->orthographicSize = board->orthographicSize;
+        cam->rect = board->rect;
+    }
 }
 
 Engine::Tween HighlightOverlayController::Show(float duration) {

@@ -1,10 +1,14 @@
 // The HUD and the trays on windows of every shape: the top bar rides on the
 // board, its buttons inside the funnel, and the waiting match tray reads as
-// the next one.
+// the next one; the board and the booster bar stay clear of the ad banner.
 #include "GameHarness.h"
+#include "TapTargets.h"
+
+#include "boosters/BoosterUIController.h"
 
 #include "core/GameController.h"
 #include "core/MatchTrayLook.h"
+#include "core/StackCamera.h"
 #include "core/StackController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -13,13 +17,17 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/AdMediation.h"
 #include "scenes/PuzzleCameras.h"
+#include "services/AdManager.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/InGameUIController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Engine;
 using Mintfall::GameController;
@@ -37,6 +45,23 @@ protected:
         const Vector2 s = frame->origin + frame->ex * (r.x + r.width / 2) + frame->ey * (r.y + r.height / 2);
         const Vector3 w = GameController::GameCamera()->ScreenToWorldPoint({s.x, s.y, 10});
         return {w.x, w.y};
+    }
+    // Lowest and highest screen y (pixels from the bottom) of an element's rectangle.
+    static std::pair<float, float> ScreenSpanOf(const Engine::UI::RectTransform& rt) {
+        rt.ApplyLayoutUpwards();
+        const auto frame = rt.screenFrame();
+        EXPECT_TRUE(frame);
+        std::pair<float, float> span{1e9f, -1e9f};
+        for (const Vector3& c : rt.GetLocalCorners()) {
+            const float y = frame->Map({c.x, c.y}).y;
+            span = {std::min(span.first, y), std::max(span.second, y)};
+        }
+        return span;
+    }
+    static float ScreenBottomOf(const Engine::UI::RectTransform& rt) { return ScreenSpanOf(rt).first; }
+    static float ScreenTopOf(const Engine::UI::RectTransform& rt) { return ScreenSpanOf(rt).second; }
+    void StepFrames(int n) {
+        for (int i = 0; i < n; ++i) game->Step();
     }
 };
 
@@ -74,6 +99,77 @@ TEST_F(LayoutTest, TheTopBarRidesOnTheBoardAndTheWaitingTrayReadsAsNext) {
         EXPECT_EQ(front->transform().localScale().x, 1.0f);
         EXPECT_LT(next->back->color.r, 0.8f) << "dimmed";
         EXPECT_LT(next->transform().localScale().x, 0.9f) << "smaller";
+    }
+}
+
+TEST_F(LayoutTest, TheBoardAndTheBoosterBarStayAboveTheBannerWhileItShowsAndComeBackWhenItHides) {
+    using Platform::AdMediation;
+    const struct {
+        int w, h;
+    } sizes[] = {{270, 480}, {800, 450}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        auto o = WithSettings(Options(), {{"AdManager",
+                                           {{"androidAdUnits",
+                                             {{"bannerAdId", "mintfall-banner"}, {"rewardedAdId", "mintfall-rewarded"}}}}}});
+        o.width = size.w;
+        o.height = size.h;
+        Boot(o);
+        ASSERT_GT(StepUntil([] {
+                      auto* g = GameController::Instance();
+                      return g && g->IsGameStarted() && !AdMediation::VisibleBanner().empty() &&
+                             !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
+                                 {Screen::width() / 2.0f, Screen::height() / 2.0f});
+                  }, 3000),
+                  0);
+        StepFrames(30);  // the bar has slid in
+        auto* bar = Mintfall::BoosterUIController::Instance();
+        ASSERT_NE(bar, nullptr);
+        const Engine::UI::RectTransform& buttons = *bar->bottomElementContainer;
+        const auto trayScreenY = [] {
+            const Vector3 p = Mintfall::StackController::Instance()->transform().position();
+            return GameController::GameCamera()->WorldToScreenPoint(p).y;
+        };
+        const float bannerTop = Oriel::AdManager::BannerCoverHeight();
+        ASSERT_GT(bannerTop, 0);
+        const float lifted = ScreenBottomOf(buttons);
+        EXPECT_GE(lifted, bannerTop);
+        const float liftedTray = trayScreenY();
+        EXPECT_GT(liftedTray, ScreenTopOf(buttons)) << "the bar does not cover the tray";
+        for (Camera* cam : {GameController::GameCamera(), Mintfall::StackCamera::Instance()->targetCamera.get()})
+            EXPECT_NEAR(cam->pixelRect().y, bannerTop, 1.0f) << cam->gameObject().name;
+
+        // Taps still land on what is drawn where they land.
+        Mintfall::Group* tapped = nullptr;
+        for (Mintfall::Group* g : GameController::Instance()->GroupList)
+            if (g->IsCollectible && TestSupport::TapPile(*g)) {
+                tapped = g;
+                break;
+            }
+        ASSERT_NE(tapped, nullptr);
+        EXPECT_GT(StepUntil([tapped] {
+                      const auto& piles = GameController::Instance()->GroupList;
+                      return std::find(piles.begin(), piles.end(), tapped) == piles.end();
+                  }, 60),
+                  0)
+            << "the tapped pile was collected";
+
+        // A slide out and back in ends where the bar stood.
+        bar->FlyOut(0.1f);
+        StepFrames(15);
+        EXPECT_LT(ScreenTopOf(buttons), bannerTop);
+        bar->FlyIn(0.1f);
+        StepFrames(15);
+        EXPECT_NEAR(ScreenBottomOf(buttons), lifted, 0.5f);
+
+        Oriel::AdManager::HideBanner();
+        StepFrames(3);
+        ASSERT_TRUE(AdMediation::VisibleBanner().empty());
+        EXPECT_EQ(GameController::GameCamera()->pixelRect().y, 0.0f);
+        EXPECT_LT(ScreenBottomOf(buttons), bannerTop) << "back down where the banner was";
+        EXPECT_GT(ScreenBottomOf(buttons), 0.0f);
+        EXPECT_LT(trayScreenY(), liftedTray);
+        EXPECT_GT(trayScreenY(), ScreenTopOf(buttons));
     }
 }
 
