@@ -2,11 +2,13 @@
 
 #include "autoplay/Autoplay.h"
 #include "app/UserData.h"
+#include "core/GameController.h"
 #include "core/Layers.h"
 #include "engine/AudioSystem.h"
 #include "engine/Display.h"
 #include "engine/WindowPlacement.h"
 #include "engine/Files.h"
+#include "engine/FrameErrors.h"
 #include "engine/Input.h"
 #include "engine/InputSystem.h"
 #include "engine/KeyValueStore.h"
@@ -74,6 +76,7 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Boot(std::string* error) {
+    Engine::FrameErrors::Reset();
     if (!options_.replay.empty()) {
         auto replay = Engine::InputReplay::Load(options_.replay, error);
         if (!replay) return false;
@@ -220,15 +223,48 @@ void GameApp::Step() {
     if (replay_) {
         if (auto* input = Engine::InputSystem::Current()) replay_->InjectFrame(Engine::Time::frameCount() + 1, *input);
     }
-    if (autoplay_) autoplay_->Update();
-    runtime_->Step();
+    // The one error boundary of the frame loop: nothing a frame's work throws
+    // goes further than this, and a task that failed is handled here too.
+    try {
+        if (autoplay_) autoplay_->Update();
+        runtime_->Step();
+    } catch (const std::exception& e) {
+        Engine::FrameErrors::Report("a frame update", e.what());
+    } catch (...) {
+        Engine::FrameErrors::Report("a frame update", "an unknown error");
+    }
+    if (auto failure = Engine::FrameErrors::Take()) HandleFrameError(*failure);
+}
+
+void GameApp::HandleFrameError(const Engine::FrameErrors::Error& failure) {
+    if (!failure.logged) Engine::Log::Errorf("The game stopped while running {}: {}", failure.doing, failure.what);
+    // A level start that failed leaves the clock sped up and the screen covered.
+    Engine::Time::SetTimeScale(1);
+    if (options_.headless) {
+        exitStatus_ = 1;
+        stopped_ = true;
+        return;
+    }
+    // The system box, not the game's own dialog: a frame loop that failed may not be able to draw.
+    const int pressed = Platform::NativeDialog::AskSystem(
+        "Mintfall has stopped",
+        "Something went wrong while the game was running " + failure.doing + ":\n" + failure.what +
+            "\n\nRetry starts the level again; Quit closes the game.",
+        {"Retry", "Quit"});
+    if (pressed == 0) {
+        // Without a level yet (the failure came before one) there is nothing to start again: play goes on.
+        if (auto* gc = GameController::Instance()) gc->Retry();
+        return;
+    }
+    exitStatus_ = 1;
+    stopped_ = true;
 }
 
 int GameApp::Run() {
     // Once the autoplay player has stopped, the last panel is left a moment to come in.
     constexpr int AutoplayLingerFrames = 90;
     int linger = AutoplayLingerFrames;
-    while (!Engine::Input::quitRequested() && !runtime_->QuitRequested()) {
+    while (!stopped_ && !Engine::Input::quitRequested() && !runtime_->QuitRequested()) {
         Step();
         if (options_.frames > 0 && Engine::Time::frameCount() >= options_.frames) break;
         if (replay_ && replay_->Finished(Engine::Time::frameCount())) break;

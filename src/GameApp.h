@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/FrameErrors.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -107,6 +109,9 @@ public:
     static std::string WindowSettingsPath();
 
 private:
+    /// Tells the player (or, headless, the exit status) and offers Retry or Quit.
+    void HandleFrameError(const Engine::FrameErrors::Error& failure);
+
     LaunchOptions options_;
     uint64_t seed_ = 0;
     std::unique_ptr<Engine::Runtime> runtime_;
@@ -116,6 +121,7 @@ private:
     std::unique_ptr<Engine::InputReplay> replay_;
     std::unique_ptr<Autoplay> autoplay_;
     bool shutDown_ = false;
+    bool stopped_ = false;
     int exitStatus_ = 0;
 };
 

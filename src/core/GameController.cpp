@@ -43,6 +43,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 
 namespace Mintfall {
 
@@ -126,8 +127,8 @@ bool GameController::LoadLevel() {
     try {
         levelData_ = LevelLoader::LoadResource(LevelLoader::ResourceName(r));
     } catch (const std::exception& e) {
-        Engine::Log::Errorf("Level {} cannot start: {}", n, e.what());
-        return false;
+        // Nothing is built: the frame loop's error boundary tells the player.
+        throw std::runtime_error(fmt::format("Level {} cannot start: {}", n, e.what()));
     }
     return true;
 }
@@ -171,10 +172,12 @@ Group* GameController::CreatePredefinedGroup(const Engine::Prefab& prefab, const
 Engine::Task GameController::LevelStart() {
     Engine::Time::SetTimeScale(GenerationTimeScale);
     spawnedGroups_.clear();
-    if (!LoadLevel()) {
+    try {
+        LoadLevel();
+    } catch (...) {
         Engine::Time::SetTimeScale(1);
         generationDone_ = true;
-        co_return;
+        throw;
     }
     const LevelData& level = *levelData_;
 
@@ -211,10 +214,10 @@ Engine::Task GameController::LevelStart() {
             }
         }
         if (failed) {
-            Engine::Log::Errorf("Level {}: generation stopped at the predefined pile {}", CurrentLevel, entry.group);
             Engine::Time::SetTimeScale(1);
             generationDone_ = true;
-            co_return;
+            throw std::runtime_error(
+                fmt::format("Level {}: generation stopped at the predefined pile {}", CurrentLevel, entry.group));
         }
         for (ColorType c : entry.color) RemoveFirst(ColorList, c);
         co_await Engine::Seconds(SpawnDelay);

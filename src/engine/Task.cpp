@@ -1,5 +1,8 @@
 #include "engine/Task.h"
 
+#include "engine/Component.h"
+#include "engine/FrameErrors.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -19,13 +22,17 @@ std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
 }
 
 void Task::promise_type::unhandled_exception() {
+    std::string what = "an unknown error";
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Errorf("A task stopped on an error: {}", e.what());
+        what = e.what();
     } catch (...) {
-        Log::Error("A task stopped on an unknown error");
     }
+    std::string doing = "a timed task";
+    if (state && state->owner) doing += " of " + state->owner->gameObject().name;
+    Log::Errorf("A task stopped on an error: {} ({})", what, doing);
+    FrameErrors::Report(doing, what, true);
     // The whole task ends: a parent must not carry on after its step failed.
     if (state) state->done = true;
 }

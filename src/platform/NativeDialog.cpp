@@ -53,6 +53,32 @@ void NativeDialog::ShowSystem(const std::string& title, const std::string& messa
     Engine::Log::Infof("[Dialog] {}: {} [{}]", title, message, button);
 }
 
+int NativeDialog::AskSystem(const std::string& title, const std::string& message,
+                            const std::vector<std::string>& buttons) {
+    auto& s = S();
+    std::string named;
+    for (const std::string& b : buttons) named += (named.empty() ? "" : "/") + b;
+    s.history.push_back({title, message, named});
+    if (!s.headless && !buttons.empty()) {
+        std::vector<SDL_MessageBoxButtonData> data(buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i)
+            data[i] = {0, static_cast<int>(i), buttons[i].c_str()};
+        data.front().flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        data.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        SDL_MessageBoxData box{};
+        box.flags = SDL_MESSAGEBOX_ERROR;
+        box.title = title.c_str();
+        box.message = message.c_str();
+        box.numbuttons = static_cast<int>(data.size());
+        box.buttons = data.data();
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&box, &pressed) == 0) return pressed;
+        Engine::Log::Warningf("Native dialog could not be shown: {}", SDL_GetError());
+    }
+    Engine::Log::Infof("[Dialog] {}: {} [{}]", title, message, named);
+    return -1;
+}
+
 void NativeDialog::SetHeadless(bool headless) { S().headless = headless; }
 void NativeDialog::SetPresenter(Presenter presenter) { S().presenter = std::move(presenter); }
 bool NativeDialog::IsHeadless() { return S().headless; }

@@ -27,6 +27,10 @@ public:
     /// seen even when the game cannot draw, such as errors before the first
     /// frame or from the frame loop itself.
     static void ShowSystem(const std::string& title, const std::string& message, const std::string& button);
+    /// The system box with several buttons (the first answers Return, the
+    /// last Escape): the index of the one pressed, or -1 when none could be
+    /// (headless, or no box could be shown). Never the game's own popup.
+    static int AskSystem(const std::string& title, const std::string& message, const std::vector<std::string>& buttons);
     /// Replaces the presenter; an empty one restores the system box.
     static void SetPresenter(Presenter presenter);
     /// The application tells whether a window exists to parent the box.

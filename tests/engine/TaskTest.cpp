@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "engine/FrameErrors.h"
 #include "engine/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +186,13 @@ TEST_F(TaskTest, AnErrorEndsTheWholeTaskWithoutEscaping) {
     rt.RunFrames(3);
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(logs.Contains(LogLevel::Error, "A task stopped on an error: boom"));
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "A task stopped on an error: boom (a timed task of host)"));
+    // Kept for the frame loop's error boundary, which tells the player.
+    auto kept = Engine::FrameErrors::Take();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->doing, "a timed task of host");
+    EXPECT_EQ(kept->what, "boom");
+    EXPECT_FALSE(Engine::FrameErrors::Take().has_value());
 }
 
 }  // namespace

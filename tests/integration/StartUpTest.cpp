@@ -7,6 +7,8 @@
 #include "core/GameController.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Task.h"
+#include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/ui/Slider.h"
@@ -152,6 +154,42 @@ TEST_F(StartUpTest, ASaveThatCannotBeWrittenIsToldOnceAndFailsAHeadlessRun) {
         }
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("save.dat")));
+}
+
+// A component whose update fails, and one whose timed task fails, as a fault in the game would.
+struct ThrowingUpdate : Engine::Component {
+    void Update() override { throw std::runtime_error("update broke"); }
+};
+struct ThrowingTask : Engine::Component {
+    void Start() override { StartTask(Fail()); }
+    static Engine::Task Fail() {
+        co_await Engine::NextFrame();
+        throw std::runtime_error("task broke");
+    }
+};
+
+TEST_F(StartUpTest, AFrameThatThrowsIsLoggedOnceAndEndsAHeadlessRunWithStatusOne) {
+    for (const char* what : {"update broke", "task broke"}) {
+        SCOPED_TRACE(what);
+        auto o = Options();
+        o.frames = 600;
+        Boot(o);
+        ASSERT_GT(StepUntil(GameSceneLoaded), 0);
+        Engine::LogCapture log;
+        Engine::Time::SetTimeScale(30);  // as during a level start
+        auto* broken = Engine::GameObject::Create("Broken");
+        if (std::string(what) == "update broke")
+            broken->AddComponent<ThrowingUpdate>();
+        else
+            broken->AddComponent<ThrowingTask>();
+        EXPECT_EQ(game->Run(), 1);
+        EXPECT_LT(Engine::Time::frameCount(), 600) << "the run ended at the failure";
+        int lines = 0;
+        for (const std::string& t : log.Texts(Engine::LogLevel::Error))
+            if (t.find(what) != std::string::npos) ++lines;
+        EXPECT_EQ(lines, 1);
+        EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);
+    }
 }
 
 TEST_F(StartUpTest, ClosingTheGameDeliversTheFocusLossSoTheStoreSaves) {
