@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 #include "GameApp.h"
+#include "scenes/SettingsSetup.h"
 
 #include <CLI/CLI.hpp>
 
@@ -50,6 +51,7 @@ CLI::Validator Fraction() {
 int main(int argc, char** argv) {
     CLI::App app{"Mintfall: tap a pile, fill the tray, match eight of a colour."};
     app.set_version_flag("--version", std::string("mintfall ") + MINTFALL_VERSION);
+    app.footer(std::string("Keys in the game:\n") + Mintfall::SettingsSetup::KeysText());
     Mintfall::LaunchOptions o;
     app.add_flag("--headless", o.headless, "Run without a window on the simulated clock");
     app.add_flag("--fullscreen", o.fullscreen, "Start in full-screen mode");

@@ -1,8 +1,7 @@
 #include "app/AppController.h"
 
-#include "app/GameSettings.h"
-
 #include "app/FadeController.h"
+#include "app/GameSettings.h"
 #include "app/LoadingController.h"
 #include "app/SplashScreen.h"
 #include "app/UserData.h"

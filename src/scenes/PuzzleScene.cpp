@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/Group.h"
 #include "core/MatchTrayLook.h"
+#include "core/PileHover.h"
 #include "core/StackController.h"
 #include "engine/Camera.h"
 #include "engine/EdgeCollider2D.h"
@@ -172,6 +173,12 @@ void BuildTray() {
     stack->mainRenderer = mainRenderer;
     stack->additionalMainRenderer = extraMain;
     stack->additionalMiniRenderer = mini;
+    {
+        auto* hover = GameObject::Create("PileHover")->AddComponent<PileHover>();
+        auto dot = GameArt::Get("particle_dot");
+        // A soft disc a little wider than a coin.
+        hover->glow = Engine::Sprite::From(dot, static_cast<float>(dot->width) / 0.85f);
+    }
     // Enough for the largest pile tapped onto a tray one short of full.
     constexpr int OverflowMarks = 16;
     for (int i = 0; i < OverflowMarks; ++i) {

@@ -10,6 +10,7 @@
 #include "scenes/PanelKit.h"
 #include "scenes/art/GameArt.h"
 #include "services/ui/ButtonEx.h"
+#include "ui/KeyboardUIController.h"
 #include "ui/SettingsUIController.h"
 
 #include <string>
@@ -135,6 +136,9 @@ UI::SettingsUIController* SettingsSetup::Build(Transform& popups, Transform& top
     c->rectPopup = popup;
     c->buttonClose = close;
     c->buttonResume = resume;
+
+    // Keys reach the top window (or this panel) from wherever the player is.
+    screen->gameObject().AddComponent<UI::KeyboardUIController>();
 
     // The gear mirrors the retry button at the bar's other end.
     ButtonEx* gear = IconButton(topBar, "ButtonSettings", HudArt::GearButton(), {170, 0}, {160, 160}, {0, 0.5f});

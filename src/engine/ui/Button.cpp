@@ -56,7 +56,10 @@ void Button::OnDisable() {
 }
 
 Color Button::TargetTint() const {
-    Color c = !IsInteractable() ? colors.disabledColor : IsPressed() ? colors.pressedColor : colors.normalColor;
+    Color c = !IsInteractable() ? colors.disabledColor
+              : IsPressed()     ? colors.pressedColor
+              : IsHovered()     ? colors.highlightedColor
+                                : colors.normalColor;
     const float m = colors.colorMultiplier;
     return {std::min(c.r * m, 1.0f), std::min(c.g * m, 1.0f), std::min(c.b * m, 1.0f), std::min(c.a * m, 1.0f)};
 }

@@ -18,6 +18,9 @@ public:
     enum class Transition { None, ColorTint };
     struct ColorBlock {
         Color normalColor = Color::White();
+        /// Under the mouse, not pressed: a light touch darker, so the player
+        /// sees what a click would hit.
+        Color highlightedColor{0.9f, 0.9f, 0.9f, 1};
         Color pressedColor{0.784f, 0.784f, 0.784f, 1};
         Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
         float colorMultiplier = 1;
@@ -40,6 +43,8 @@ public:
     bool IsInteractable() const;
     /// Held down with the pointer over it.
     bool IsPressed() const { return pointerDown_ && pointerInside_; }
+    /// The pointer is over it and not pressing.
+    bool IsHovered() const { return pointerInside_ && !pointerDown_; }
 
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
