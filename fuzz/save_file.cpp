@@ -7,7 +7,10 @@
 //      store's entry encoding, then the whole text with the file key), which
 //      reaches the typed getters with values of any form.
 // Nothing touches the disk after start-up; a bad file must come back as
-// std::runtime_error and a bad value as std::invalid_argument.
+// std::runtime_error and a bad value as std::invalid_argument from the typed
+// getters. The game itself never sees either: the values of every input are
+// also stored under the keys the game and its services read, and those reads
+// must answer without an error and leave values their own getters can read.
 #include "engine/Files.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -15,6 +18,13 @@
 #include "services/AesEcbCipher.h"
 #include "services/SecurePrefs.h"
 #include "services/SecurePrefsSettings.h"
+#include "app/UserData.h"
+#include "boosters/BoosterType.h"
+#include "feedback/SoundController.h"
+#include "services/AdManager.h"
+#include "services/Level.h"
+#include "services/SessionManager.h"
+#include "services/Vibration.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -67,6 +77,73 @@ void Typed(F&& get) {
     }
 }
 
+using Mintfall::BoosterType;
+using Mintfall::UserData;
+
+const BoosterType kBoosters[] = {BoosterType::TempTray, BoosterType::Shuffle, BoosterType::MagicWand,
+                                 BoosterType::Undo};
+
+// Every key the game and its services read during play, with the typed
+// getter that must read it without an error once the game has read it.
+std::vector<std::pair<std::string, void (*)(const std::string&)>> GameKeys() {
+    auto asLong = [](const std::string& k) { (void)SecurePrefs::GetLong(k); };
+    auto asInt = [](const std::string& k) { (void)SecurePrefs::GetInt(k); };
+    auto asBool = [](const std::string& k) { (void)SecurePrefs::GetBool(k); };
+    auto asFloat = [](const std::string& k) { (void)SecurePrefs::GetFloat(k); };
+    std::vector<std::pair<std::string, void (*)(const std::string&)>> keys = {
+        {std::string(UserData::PrefsUserCurrentLevel) + "main", asLong},
+        {UserData::GetPrefsUserLevelAttempt("main"), asLong},
+        {std::string(UserData::PrefsUserLastClaimedCoinsLevel) + "main", asLong},
+        {UserData::PrefsCurrencyCoins, asLong},
+        {Oriel::Level::GetPrefsKey("main"), asLong},
+        {Oriel::Level::GetPrefsKey("main", "completed"), asLong},
+        {Oriel::Level::GetPrefsKey("main", "1"), asFloat},
+        {Oriel::SessionManager::PrefsSessionCount, asLong},
+        {Mintfall::SoundController::PrefsSfxEnabled, asBool},
+        {Oriel::Vibration::PrefsVibrationIsEnabled, asBool},
+        {Oriel::AdManager::PrefsRemoveAds, asBool},
+    };
+    for (BoosterType b : kBoosters) {
+        keys.emplace_back(std::string(UserData::PrefsUserBoosters) + std::string(Mintfall::ToString(b)), asInt);
+        keys.emplace_back(std::string(UserData::PrefsUserBoostersIntroduced) + std::string(Mintfall::ToString(b)), asBool);
+    }
+    return keys;
+}
+
+void ReadAsTheGame(const std::vector<std::string>& values) {
+    if (values.empty()) return;
+    const auto keys = GameKeys();
+    for (size_t i = 0; i < keys.size(); ++i) SecurePrefs::SetString(keys[i].first, values[i % values.size()]);
+    try {
+        UserData::Reset();
+        UserData::Initialize();
+        (void)UserData::Coins();
+        (void)UserData::GetUserCurrentLevel("main");
+        (void)UserData::GetUserLevelAttempt("main");
+        (void)UserData::GetUserLastClaimedCoinsLevel("main");
+        (void)UserData::GetMissionDataAsAdditionalData();
+        for (BoosterType b : kBoosters) (void)UserData::IsBoosterIntroduced(b);
+        (void)Oriel::Level::GetSelected("main");
+        (void)Oriel::Level::GetCompletedLevels("main");
+        (void)Oriel::Level::GetScore("main", 1);
+        (void)Oriel::SessionManager::SessionCount();
+        (void)Mintfall::SoundController::SfxEnabled();
+        (void)Oriel::Vibration::IsEnabled();
+        (void)Oriel::AdManager::HasRemoveAds();
+    } catch (const std::exception&) {
+        Fail("a stored value's error escaped a read of the game");
+    }
+    // Read once by the game, every value is one its own getter takes: the next save is sound.
+    for (const auto& [key, get] : keys) {
+        try {
+            get(key);
+        } catch (const std::exception&) {
+            Fail("a value the game read was not repaired");
+        }
+    }
+    for (const auto& key : keys) SecurePrefs::DeleteKey(key.first);
+}
+
 void ReadAsPlainEntries(const std::string& text) {
     std::vector<std::string> lines = PlainLines(text);
     std::string fileText;
@@ -101,6 +178,10 @@ void ReadAsPlainEntries(const std::string& text) {
     auto saved = SecurePrefs::Serialize();
     if (!saved) Fail("a started store has nothing to save");
     if (ReadDictionary(*saved) != expected) Fail("a saved store reads back differently");
+
+    std::vector<std::string> values;
+    for (const auto& entry : expected) values.push_back(entry.second);
+    ReadAsTheGame(values);
 }
 
 }  // namespace

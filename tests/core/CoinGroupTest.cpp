@@ -71,8 +71,20 @@ TEST_F(CoinGroupTest, BigPilesPaintInRunsWithinTheColourLimitAndShowNoLoneCoin) 
         if (!allSingles) {
             for (auto& [c, n] : tally) EXPECT_NE(n, 1) << "seed " << seed;
         }
-        // Six coins were painted; each lone colour repainted went back to the list.
-        EXPECT_GE(list.size() + 6, before);
+        // Six coins were painted, each taken from the list; a lone colour went back to the
+        // list and its coin took a colour the pile shows, which is then painted beyond its plan.
+        std::map<ColorType, int> left;
+        for (ColorType c : list) ++left[c];
+        size_t returned = 0;
+        for (ColorType c : {ColorType::Red, ColorType::Green, ColorType::Blue, ColorType::Yellow, ColorType::Pink}) {
+            const int beyond = left[c] + tally[c] - 3;
+            EXPECT_GE(beyond, 0) << "seed " << seed << ": a coin of the plan was lost";
+            if (beyond > 0) {
+                EXPECT_GT(tally[c], 1) << "seed " << seed << ": only a colour the pile shows takes a lone coin";
+            }
+            returned += static_cast<size_t>(std::max(beyond, 0));
+        }
+        EXPECT_EQ(list.size(), before - 6 + returned) << "seed " << seed;
         all.push_back(g);
     }
     ExpectCountsMatch(all);

@@ -51,6 +51,36 @@ TEST_F(TrayTest, ALevelWithASingleEightShowsItsFrontTrayAndHidesOnlyTheWaitingOn
     EXPECT_FALSE(tray->matchBaseMeshNext->gameObject().activeSelf());
 }
 
+TEST_F(TrayTest, ATappedPilesCoinsLandInTheirSlotsATenthOfASecondApartAfterFourTenths) {
+    StackController* tray = nullptr;
+    EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    Place(tray, ColorType::Green, 2);  // already lying in slots 0 and 1
+    for (Coin* c : tray->Stack()) c->transform().SetPosition({tray->startX + (c == tray->Stack()[0] ? 0 : StackController::StackSpacing), 0, 0});
+    tray->Rearrange();
+    Settle(tray);
+
+    std::vector<Coin*> arriving;
+    for (int i = 0; i < 3; ++i) {
+        arriving.push_back(LooseCoin(ColorType::Yellow, {0, 5, 0}));
+        tray->AddCoin(arriving.back(), false);
+    }
+    tray->Rearrange();
+    std::vector<int> landed(arriving.size(), -1);
+    for (int frame = 1; frame <= 120; ++frame) {
+        Frames(1);
+        for (size_t i = 0; i < arriving.size(); ++i)
+            if (landed[i] < 0 && !arriving[i]->IsAnimating()) landed[i] = frame;
+    }
+    // 0.4 s for the first, then 0.1 s more for each: 24, 30 and 36 frames at 60 a second.
+    const int expected[] = {24, 30, 36};
+    for (size_t i = 0; i < arriving.size(); ++i) {
+        EXPECT_NEAR(landed[i], expected[i], 1) << "coin " << i;
+        const float slotX = tray->startX + static_cast<float>(2 + i) * StackController::StackSpacing;
+        EXPECT_NEAR(arriving[i]->transform().position().x, slotX, 1e-3f) << "coin " << i << " lies in slot " << 2 + i;
+        EXPECT_NEAR(arriving[i]->transform().position().y, tray->stackBase->position().y, 1e-3f);
+    }
+}
+
 TEST_F(TrayTest, TheCoinThatFillsTheMainTrayLosesWhenNoMatchIsPending) {
     StackController* tray = nullptr;
     GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
