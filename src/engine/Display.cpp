@@ -123,6 +123,14 @@ void Display::Refresh() {
         if (!full && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) && ww > 0 && wh > 0) {
             int x = 0, y = 0;
             SDL_GetWindowPosition(window_, &x, &y);
+            // The position SDL reports is the inside's; a new window is placed
+            // by its frame, so the frame's edges are taken off, or a window
+            // manager's title bar would push the window down a little every run.
+            int top = 0, left = 0;
+            if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+                x -= left;
+                y -= top;
+            }
             windowed_.width = ww;
             windowed_.height = wh;
             windowed_.x = x;

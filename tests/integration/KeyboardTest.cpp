@@ -4,7 +4,12 @@
 
 #include "boosters/BoosterUI.h"
 #include "boosters/BoosterUIController.h"
+#include "core/Coin.h"
 #include "core/GameController.h"
+#include "core/Group.h"
+#include "core/PileHover.h"
+#include "engine/Camera.h"
+#include "engine/Runtime.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -93,6 +98,34 @@ TEST_F(KeyboardTest, DigitsPressTheBoosterButtonsAndF11AsksForFullScreen) {
     // Headless there is no window to fill the screen with: asked, nothing breaks.
     Key(Key::F11);
     EXPECT_FALSE(Screen::fullScreen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardTest, ThePileUnderTheMouseGlowsWhenAClickWouldTakeIt) {
+    auto hover = Runtime::Instance().FindObjectsOfType<Mintfall::PileHover>();
+    ASSERT_EQ(hover.size(), 1u);
+    // The mouse over a coin of a pile that a click would take.
+    Mintfall::Group* target = nullptr;
+    Vector2 at{};
+    for (Mintfall::Coin* c : Runtime::Instance().FindObjectsOfType<Mintfall::Coin>()) {
+        const Vector3 s = GameController::GameCamera()->WorldToScreenPoint(c->transform().position());
+        Mintfall::Coin* picked = GameController::Instance()->PickCoin({s.x, s.y});
+        if (picked && picked->GetGroup() && picked->GetGroup()->IsCollectible) {
+            target = picked->GetGroup();
+            at = {s.x, s.y};
+            break;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    Input::Inject(InputEvent::PointerMove(at));
+    for (int i = 0; i < 3; ++i) game->Step();
+    EXPECT_EQ(hover[0]->Hovered(), target);
+    // Under the pause panel nothing glows.
+    Key(Key::Escape);
+    EXPECT_EQ(hover[0]->Hovered(), nullptr);
 }
 
 }  // namespace
