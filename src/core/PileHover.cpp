@@ -43,7 +43,7 @@ void PileHover::LateUpdate() {
             if (used == glows_.size()) {
                 auto* go = Engine::GameObject::Create("PileGlow", &transform());
                 auto* sr = go->AddComponent<Engine::SpriteRenderer>();
-                sr->sortingOrder = -3;
+                sr->sortingOrder = 40;
                 glows_.emplace_back(sr);
             }
             Engine::SpriteRenderer* sr = glows_[used++].get();

@@ -13,14 +13,14 @@ namespace Mintfall {
 
 class Group;
 
-/// A soft glow under every coin of the pile the mouse points at, when a
+/// A soft light over every coin of the pile the mouse points at, when a
 /// click there would take it: the player sees what a click will do before
 /// making it. Nothing glows while play is closed, paused or under a window.
 class PileHover : public Engine::Component {
 public:
     /// The glow's picture (its pixels per unit give its size) and tint (authored).
     Engine::Sprite glow;
-    Engine::Color tint{1, 0.95f, 0.7f, 0.85f};
+    Engine::Color tint{1, 0.97f, 0.8f, 0.45f};
 
     /// The pile glowing now, or null.
     Group* Hovered() const { return hovered_.get(); }

@@ -177,7 +177,7 @@ void BuildTray() {
         auto* hover = GameObject::Create("PileHover")->AddComponent<PileHover>();
         auto dot = GameArt::Get("particle_dot");
         // A soft disc a little wider than a coin.
-        hover->glow = Engine::Sprite::From(dot, static_cast<float>(dot->width) / 0.85f);
+        hover->glow = Engine::Sprite::From(dot, static_cast<float>(dot->width) / 0.75f);
     }
     // Enough for the largest pile tapped onto a tray one short of full.
     constexpr int OverflowMarks = 16;
