@@ -9,6 +9,9 @@
 #include "ui/OverlayUI.h"
 #include "util/TweenExtension.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace Mintfall {
 
 void BoosterUnlockedPopUpUI::Awake() {
@@ -31,11 +34,11 @@ Engine::Transform* BoosterUnlockedPopUpUI::IconBoosterTransform() const {
     return icon ? &icon->transform() : nullptr;
 }
 
-void BoosterUnlockedPopUpUI::SetTitle(const Engine::Sprite& sprite) {
-    if (auto* image = imageTitle.get()) {
-        image->sprite = sprite;
-        image->SetNativeSize();
-    }
+void BoosterUnlockedPopUpUI::SetTitle(const std::string& name) {
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (auto* t = textTitle.get()) t->text = upper;
 }
 
 void BoosterUnlockedPopUpUI::SetAmount(int amount) {

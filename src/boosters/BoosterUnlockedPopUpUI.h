@@ -34,7 +34,7 @@ public:
     Engine::Ref<Engine::GameObject> goParticleBooster;
     Engine::Ref<Engine::UI::Image> iconBooster;
     Engine::Ref<Engine::UI::Image> iconBoosterCurve;
-    Engine::Ref<Engine::UI::Image> imageTitle;
+    Engine::Ref<Engine::UI::Text> textTitle;
     Engine::Ref<Engine::UI::Text> textDescription;
     Engine::Ref<Oriel::UI::ButtonEx> buttonCollect;
     Engine::Ref<Engine::UI::Text> textCollection;
@@ -49,7 +49,7 @@ public:
     /// The start point of the gift flights.
     Engine::Transform* IconBoosterTransform() const;
 
-    void SetTitle(const Engine::Sprite& sprite);
+    void SetTitle(const std::string& name);
     /// "x3" for 3.
     void SetAmount(int amount);
     void SetDescription(const std::string& text);

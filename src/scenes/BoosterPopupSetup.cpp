@@ -122,8 +122,9 @@ BoosterUnlockedPopUpUI* BuildUnlocked(Transform& root) {
     Transform& p = body->transform();
     PanelBody(p, {0, -40}, {860, 900});
     RibbonTitle(p, "NEW BOOSTER!", true, {0, 420}, 860);
-    UiImage* titleImage = Picture(p, "ImageTitle", GameArt::Get("booster_undo"), {0, 280}, {120, 120});
-    titleImage->preserveAspect = true;
+    // The booster's name, not a second copy of its icon, under the ribbon: the
+    // icon is already the picture in the middle.
+    UiText* titleText = Label(p, "TextTitle", "", 60, {0, 285}, {720, 90}, PanelInk);
     GameObject* particle = Glow(p, {0, 90}, 420);
     UiImage* icon = BoosterPicture(p, "IconBooster", {0, 90});
     UiImage* curve = BoosterPicture(p, "IconBoosterCurve", {0, 90});
@@ -147,7 +148,7 @@ BoosterUnlockedPopUpUI* BuildUnlocked(Transform& root) {
     ui->goParticleBooster = particle;
     ui->iconBooster = icon;
     ui->iconBoosterCurve = curve;
-    ui->imageTitle = titleImage;
+    ui->textTitle = titleText;
     ui->textDescription = description;
     ui->buttonCollect = collect;
     ui->textCollection = collection;

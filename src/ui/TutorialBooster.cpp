@@ -65,7 +65,7 @@ void TutorialBooster::FillPopup() {
     Booster* booster = targetBooster.get();
     if (!popup || !booster) return;
     const BoosterConfig& config = booster->boosterConfig;
-    popup->SetTitle(config.imageTitle);
+    popup->SetTitle(config.textTitle);
     popup->SetAmount(booster->FtueAmount);
     popup->SetIcon(config.previewImage);
     popup->SetDescription(config.description);

@@ -26,6 +26,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "scenes/LessonSetup.h"
 #include "scenes/PuzzleScene.h"
 #include "services/SecurePrefs.h"
@@ -134,6 +135,7 @@ TEST_F(BoosterLessonTest, UndoIsGivenOnceThenPointedAtAfterTheFirstMoveUntilUsed
     ASSERT_EQ(Showing(), "tutorial_booster_undo");
     EXPECT_TRUE(PopupOpen() || StepUntil([] { return PopupOpen(); }, 60) > 0);
     EXPECT_FALSE(Popup().buttonCollect->interactable) << "not before the popup has opened";
+    EXPECT_EQ(Popup().textTitle->text, "UNDO") << "the popup names the booster it gives";
     const int32_t before = UserData::Booster(BoosterType::Undo);
 
     // Hammering the collect button gives the gift once, its icons flying 0.15 s apart.
