@@ -9,6 +9,7 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "services/AdManager.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/CheatPopupUIController.h"
 #include "ui/DialogUIController.h"
@@ -99,6 +100,9 @@ bool KeyboardUIController::PressBooster(int index) {
 
 void KeyboardUIController::Update() {
     if (Input::GetKeyDown(Key::F11)) Engine::Screen::RequestFullScreen(!Engine::Screen::fullScreen());
+    // A full-screen ad covers the game: keys must not buy, pause or press
+    // what the player cannot see, just as taps do not reach it.
+    if (Oriel::AdManager::ShowingAd()) return;
     if (Input::GetKeyDown(Key::Escape)) Escape();
     if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space)) Confirm();
     const Key boosters[] = {Key::Alpha1, Key::Alpha2, Key::Alpha3};

@@ -16,6 +16,7 @@
 #include "services/ui/ButtonEx.h"
 #include "ui/InGameUIController.h"
 #include "ui/ReviveUIController.h"
+#include "ui/SettingsUIController.h"
 
 #include <gmock/gmock.h>
 
@@ -141,6 +142,36 @@ TEST_F(RewardedAdFlowTest, TapsOnTheBoardAndTheBoosterBarDoNotReachTheGameWhileA
     ASSERT_FALSE(AdMediation::ShowingAd());
     tapEverywhere();
     EXPECT_GT(stack->StackCount() + stack->GetMatchedCoinsCount(), before);
+}
+
+TEST_F(RewardedAdFlowTest, KeysDoNotReachTheGameWhileAnAdShows) {
+    auto o = Options();
+    o.level = 5;  // past the lessons
+    Start(o);
+    ASSERT_GT(StepUntil([] { return Oriel::AdManager::IsAdReady(Oriel::AdType::Rewarded); }, 600), 0);
+    int tries = 0;
+    for (Mintfall::BoosterUI* b : Engine::FindObjectsOfType<Mintfall::BoosterUI>())
+        b->onTryActivate.Add([&tries] { ++tries; });
+    auto press = [&](Engine::Key k) {
+        Engine::Input::InjectKey(k);
+        game->Step();
+        game->Step();
+    };
+    Oriel::AdManager::ShowRewardedAd("test");
+    ASSERT_TRUE(AdMediation::ShowingAd());
+    for (Engine::Key k : {Engine::Key::Escape, Engine::Key::Return, Engine::Key::Space, Engine::Key::Alpha1,
+                          Engine::Key::Alpha2, Engine::Key::Alpha3})
+        press(k);
+    EXPECT_FALSE(Mintfall::UI::SettingsUIController::Instance()->IsShowing());
+    EXPECT_EQ(tries, 0);
+    EXPECT_TRUE(AdMediation::ShowingAd());
+
+    // With the ad gone the pause key works again.
+    ASSERT_GT(StepUntil([] { return AdMediation::ShowingAd()->rewardGranted; }, 60 * 20), 0);
+    Tap(ScreenCentreOf(*Screen()->buttonClose));
+    ASSERT_FALSE(AdMediation::ShowingAd());
+    press(Engine::Key::Escape);
+    EXPECT_TRUE(Mintfall::UI::SettingsUIController::Instance()->IsShowing());
 }
 
 TEST_F(RewardedAdFlowTest, ClosingTheVideoEarlyKeepsTheLossAndTheVideoComesBack) {
