@@ -16,6 +16,9 @@
 namespace Mintfall {
 
 namespace {
+
+// The one level sequence the game has.
+constexpr const char* MainLevelMode = "main";
 void SetObjectActive(Engine::Component* c, bool active) {
     if (c) c->gameObject().SetActive(active);
 }
@@ -123,12 +126,12 @@ Engine::Task LoadingController::PreloaderFlow(std::function<bool()> splashScreen
     if (postCompleteCallback) postCompleteCallback();
     co_await FillPhase();
 
-    int64_t level = UserData::GetUserCurrentLevel("main");
+    int64_t level = UserData::GetUserCurrentLevel(MainLevelMode);
     if (level <= 0) {
         level = 1;
-        UserData::SetUserCurrentLevel("main", level);
+        UserData::SetUserCurrentLevel(MainLevelMode, level);
     }
-    Oriel::Level::Select("main", level);
+    Oriel::Level::Select(MainLevelMode, level);
     StartGame();
 }
 

@@ -131,13 +131,13 @@ void Autoplay::Observe(GameController& gc) {
     CountBoosterUses();
 
     // The play flow says which result it has put up; a revive takes it down again.
-    const std::string& shown = gc.ShownPanel();
-    if (shown != "none" && !resultShown_) {
+    const ResultPanel shown = gc.ShownPanel();
+    if (shown != ResultPanel::None && !resultShown_) {
         resultShown_ = true;
-        current_->result = shown == "win" ? "win" : "loss";
+        current_->result = shown == ResultPanel::Win ? "win" : "loss";
         ++results_;
         if (onResult) onResult(*current_);
-    } else if (shown == "none" && resultShown_) {
+    } else if (shown == ResultPanel::None && resultShown_) {
         resultShown_ = false;
         current_->result.clear();
         ++current_->revives;

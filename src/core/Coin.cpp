@@ -145,20 +145,8 @@ void Coin::RemoveFromGroup() {
 
 void Coin::SpawnParticleCollect() {
     GameController* controller = GameController::Instance();
-    if (!controller || !collectCoinParticle) return;
-    Engine::Ref<Engine::GameObject> copy = Engine::Instantiate(collectCoinParticle, &controller->transform());
-    if (!copy) return;
-    copy->transform().SetPosition(transform().position());
-    copy->transform().SetRotation(Engine::Quaternion::Identity());
-    if (auto* ps = copy->GetComponentInChildren<Engine::ParticleSystem>()) ps->Play();
-    // Real time: the burst must not linger while the game runs slowed or sped up.
-    Engine::Tweens::DelayedCall(
-        1.0f,
-        [copy] {
-            if (copy) Engine::Destroy(copy.get());
-        },
-        true)
-        .SetTarget(copy.get());
+    if (!controller) return;
+    Utils::PlayEffectOnce(collectCoinParticle, controller->transform(), transform().position());
 }
 
 void Coin::PlayParticleTrail() {

@@ -498,7 +498,7 @@ Engine::Task GameController::LoseTask() {
 
 void GameController::Lose() {
     isGameStarted_ = false;
-    shownPanel_ = "lose";
+    shownPanel_ = ResultPanel::Lose;
     if (InGameUIController* hud = InGameUIController::Instance()) hud->ShowLose();
     SetUIInput(true);
     if (MoveRecorderController* recorder = MoveRecorderController::Instance()) recorder->ClearRecording();
@@ -523,7 +523,7 @@ Engine::Task GameController::WinTask() {
     });
     Win();
     if (isFakeCoinLeft) co_await Engine::Seconds(1);
-    shownPanel_ = "win";
+    shownPanel_ = ResultPanel::Win;
     if (InGameUIController* hud = InGameUIController::Instance()) hud->ShowWin();
     onLevelComplete.Invoke();
 }
@@ -557,7 +557,7 @@ void GameController::Revive() {
     isGameStarted_ = true;
     isTriggerLose_ = false;
     touchGameplayDisabled = false;
-    shownPanel_ = "none";
+    shownPanel_ = ResultPanel::None;
     SetUIInput(true);
     StartTask(ReviveTask());
 }
@@ -685,6 +685,14 @@ void GameController::TrackMissionFailed() {
     Oriel::AnalyticsEvents::MissionFailed(
         Oriel::AnalyticsEvents::Mission(MissionType, MissionNamePrefix, static_cast<int32_t>(CurrentLevel), AttemptNum),
         stack ? stack->GetMatchedCoinsCount() : 0);
+}
+
+const char* ResultPanelName(ResultPanel panel) {
+    switch (panel) {
+        case ResultPanel::Win: return "win";
+        case ResultPanel::Lose: return "lose";
+        default: return "none";
+    }
 }
 
 }  // namespace Mintfall

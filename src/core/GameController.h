@@ -22,6 +22,11 @@ class GameObject;
 
 namespace Mintfall {
 
+/// The result panel an attempt has put up; a revive takes it down again.
+enum class ResultPanel { None, Win, Lose };
+/// "none", "win" or "lose", as the state dump writes it.
+const char* ResultPanelName(ResultPanel panel);
+
 class Coin;
 class Destructible;
 class Group;
@@ -93,8 +98,8 @@ public:
     bool IsGameStarted() const { return isGameStarted_; }
     bool IsTriggerWin() const { return isTriggerWin_; }
     bool IsTriggerLose() const { return isTriggerLose_; }
-    /// Which result the attempt has shown: "none", "win" or "lose".
-    const std::string& ShownPanel() const { return shownPanel_; }
+    /// Which result the attempt has shown.
+    ResultPanel ShownPanel() const { return shownPanel_; }
     /// Level start has finished building the board (or failed to).
     bool IsGenerationDone() const { return generationDone_; }
 
@@ -157,7 +162,7 @@ private:
     bool isTriggerWin_ = false;
     bool isTriggerLose_ = false;
     bool generationDone_ = false;
-    std::string shownPanel_ = "none";
+    ResultPanel shownPanel_ = ResultPanel::None;
 };
 
 }  // namespace Mintfall

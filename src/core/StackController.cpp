@@ -16,6 +16,7 @@
 #include "util/Utils.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <memory>
 
@@ -40,6 +41,9 @@ void Erase(std::vector<Coin*>& list, Coin* coin) {
 void StackController::Awake() { SceneSingleton::Awake(); }
 
 void StackController::Start() {
+    // The scene authors both match trays; without them matches would be
+    // collected with nothing on screen, which must not pass unnoticed.
+    assert(matchBaseMesh && matchBaseMeshNext && "the tray has no match trays authored");
     stackMaxCount = BaseStackMaxCount;
     targetStackMaxCount = MatchCount;
     defaultStackPosition = transform().position();

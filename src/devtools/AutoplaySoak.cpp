@@ -183,7 +183,7 @@ SoakResult AutoplaySoak::Run(const SoakOptions& options) {
                 result.violations.push_back(fmt::format("{}: stuck at frame {} on level {} (panel {})", where, frame,
                                                         player.Current() ? player.Current()->level : 0,
                                                         GameController::Instance()
-                                                            ? GameController::Instance()->ShownPanel()
+                                                            ? ResultPanelName(GameController::Instance()->ShownPanel())
                                                             : std::string("no board")));
             }
         }

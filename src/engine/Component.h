@@ -57,6 +57,8 @@ private:
     friend class GameObject;
     friend class Runtime;
     enum Hook : uint8_t { HookUpdate = 1, HookLate = 2, HookFixed = 4 };
+    /// The runtime's per-frame lists a component can be on.
+    enum Lifecycle : int { UpdateList, LateUpdateList, FixedUpdateList, LifecycleListCount };
 
     GameObject* gameObject_ = nullptr;
     uint8_t hooks_ = 0;
@@ -67,7 +69,7 @@ private:
     bool startQueued_ = false;
     bool awakePending_ = false;  // added inside a construction scope
     bool destroyRequested_ = false;
-    int slots_[3] = {-1, -1, -1};  // positions in the runtime's per-frame lists
+    int slots_[LifecycleListCount] = {-1, -1, -1};  // positions in the runtime's per-frame lists
     std::vector<TaskHandle> tasks_;
 };
 

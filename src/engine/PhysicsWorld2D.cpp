@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cassert>
 
 namespace Engine {
 
@@ -139,6 +140,9 @@ PhysicsWorld2D* PhysicsWorld2D::Current() {
 
 PhysicsWorld2D& PhysicsWorld2D::Get() {
     if (PhysicsWorld2D* w = Current()) return *w;
+    // The world belongs with the systems added at start-up, where its place in
+    // the frame order is fixed; one made on first use would step out of order.
+    assert(!"no physics world: add it with the runtime's systems first");
     return Runtime::Instance().AddSystem<PhysicsWorld2D>();
 }
 
@@ -418,8 +422,7 @@ void PhysicsWorld2D::FixedStep(float dt) {
 // --- queries ------------------------------------------------------------------
 
 template <class Test>
-void PhysicsWorld2D::Query(Vector2 lo, Vector2 hi, uint32_t mask, Test&& test, std::vector<Collider2D*>& out,
-                           bool firstOnly) {
+void PhysicsWorld2D::Query(Vector2 lo, Vector2 hi, uint32_t mask, Test&& test, std::vector<Collider2D*>& out) {
     SyncTransforms();
     Candidates cands;
     b2AABB box;
@@ -435,7 +438,6 @@ void PhysicsWorld2D::Query(Vector2 lo, Vector2 hi, uint32_t mask, Test&& test, s
         if (test(*f)) out.push_back(c);
     }
     std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
-    if (firstOnly && out.size() > 1) out.resize(1);
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 centre, float radius, uint32_t mask) {
@@ -443,7 +445,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 centre, float 
     radius = std::max(radius, 0.0f);
     b2Vec2 c(centre.x, centre.y);
     Query(centre - Vector2(radius, radius), centre + Vector2(radius, radius), mask,
-          [&](const b2Fixture& f) { return DistanceToFixture(f, c) <= radius; }, out, false);
+          [&](const b2Fixture& f) { return DistanceToFixture(f, c) <= radius; }, out);
     return out;
 }
 
@@ -455,7 +457,7 @@ Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 centre, float radius, uint32_t
 std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(Vector2 point, uint32_t mask) {
     std::vector<Collider2D*> out;
     b2Vec2 p(point.x, point.y);
-    Query(point, point, mask, [&](const b2Fixture& f) { return FixtureContains(f, p); }, out, false);
+    Query(point, point, mask, [&](const b2Fixture& f) { return FixtureContains(f, p); }, out);
     return out;
 }
 

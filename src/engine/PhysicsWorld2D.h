@@ -77,7 +77,7 @@ private:
     void WriteBack(Rigidbody2D& rb, bool force);
     void WakeOverlapping(b2Body& body);
     template <class Test>
-    void Query(Vector2 lo, Vector2 hi, uint32_t mask, Test&& test, std::vector<Collider2D*>& out, bool firstOnly);
+    void Query(Vector2 lo, Vector2 hi, uint32_t mask, Test&& test, std::vector<Collider2D*>& out);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Filter> filter_;

@@ -73,12 +73,12 @@ void Runtime::Step() {
         accumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        RunLifecycleList(2);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(time_.fixedDeltaTime);
+        RunLifecycleList(Component::FixedUpdateList);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->PollInput();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
 
     // Start runs right before a component's first Update.
     auto starts = std::move(startQueue_);
@@ -92,36 +92,36 @@ void Runtime::Step() {
             c->Start();
         }
     }
-    RunLifecycleList(0);
+    RunLifecycleList(Component::UpdateList);
     tasks_.Resume();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->UpdateTweens();
-    RunLifecycleList(1);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->UpdateTweens();
+    RunLifecycleList(Component::LateUpdateList);
 
     ProcessDestroys();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndOfFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Render();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
     clock_->EndFrame();
     if (!clock_->IsSimulated() && time_.targetFrameRate > 0)
         clock_->WaitUntil(frameStart + 1.0 / time_.targetFrameRate);
 }
 
-void Runtime::RunLifecycleList(int list) {
+void Runtime::RunLifecycleList(Component::Lifecycle list) {
     auto& v = lists_[list];
     size_t n = v.size();  // components enabled during the pass start next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = v[i];
         if (!c || !c->running_ || !c->started_) continue;
         switch (list) {
-            case 0: c->Update(); break;
-            case 1: c->LateUpdate(); break;
+            case Component::UpdateList: c->Update(); break;
+            case Component::LateUpdateList: c->LateUpdate(); break;
             default: c->FixedUpdate(); break;
         }
     }
     Compact(list);
 }
 
-void Runtime::Compact(int list) {
+void Runtime::Compact(Component::Lifecycle list) {
     if (!listDirty_[list]) return;
     auto& v = lists_[list];
     size_t w = 0;
@@ -238,8 +238,8 @@ void Runtime::DestroyImmediate(GameObject* go) {
         RefreshActiveTree(*go, go->transform_.parent() ? go->transform_.parent()->gameObject().activeInHierarchy_ : true);
     }
     DestroyTree(*go);
-    if (Transform* p = go->transform_.parent())
-        go->transform_.DetachFromParent(), (void)p;
+    if (go->transform_.parent())
+        go->transform_.DetachFromParent();
     else
         DetachRoot(*go);
     DeleteTree(*go);
@@ -358,8 +358,10 @@ void Runtime::RefreshActiveTree(GameObject& g, bool parentActive) {
 }
 
 void Runtime::Register(Component& c) {
-    for (int l = 0; l < 3; ++l) {
-        uint8_t bit = l == 0 ? Component::HookUpdate : l == 1 ? Component::HookLate : Component::HookFixed;
+    for (int l = 0; l < Component::LifecycleListCount; ++l) {
+        uint8_t bit = l == Component::UpdateList       ? Component::HookUpdate
+                      : l == Component::LateUpdateList ? Component::HookLate
+                                                       : Component::HookFixed;
         if (!(c.hooks_ & bit) || c.slots_[l] >= 0) continue;
         c.slots_[l] = static_cast<int>(lists_[l].size());
         lists_[l].push_back(&c);
@@ -367,7 +369,7 @@ void Runtime::Register(Component& c) {
 }
 
 void Runtime::Unregister(Component& c) {
-    for (int l = 0; l < 3; ++l) {
+    for (int l = 0; l < Component::LifecycleListCount; ++l) {
         int s = c.slots_[l];
         if (s < 0) continue;
         lists_[l][static_cast<size_t>(s)] = nullptr;

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace Engine {
@@ -59,16 +58,16 @@ public:
     T& AddSystem(A&&... args) {
         auto s = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *s;
-        systems_.push_back({std::type_index(typeid(T)), std::move(s)});
+        systems_.push_back(std::move(s));
         return ref;
     }
     template <class T>
     T* GetSystem() const {
-        for (auto& [type, s] : systems_)
+        for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
-    const std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>>& systems() const { return systems_; }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
     /// One frame: fixed steps, input, Update, tasks, tweens, LateUpdate,
     /// deferred destruction, rendering.
@@ -139,8 +138,8 @@ private:
     void DestroyTree(GameObject& g);
     void DeleteTree(GameObject& g);
     void RemoveComponentNow(Component& c);
-    void RunLifecycleList(int list);
-    void Compact(int list);
+    void RunLifecycleList(Component::Lifecycle list);
+    void Compact(Component::Lifecycle list);
     void AttachRoot(GameObject& g, Scene& s);
     void DetachRoot(GameObject& g);
 
@@ -149,10 +148,10 @@ private:
     TimeState time_;
     TaskScheduler tasks_;
     std::unique_ptr<SceneManager> scenes_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> lists_[3];  // Update, LateUpdate, FixedUpdate
-    bool listDirty_[3] = {false, false, false};
+    std::vector<Component*> lists_[Component::LifecycleListCount];
+    bool listDirty_[Component::LifecycleListCount] = {false, false, false};
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> pendingAwake_;
     struct DestroyRequest {

@@ -69,7 +69,7 @@ std::vector<Scene*> SceneManager::AllScenes() const {
 
 void SceneManager::ReleaseUnusedAssets() {
     for (auto& h : releaseHooks_) h();
-    for (auto& [type, sys] : rt_.systems()) sys->ReleaseUnused();
+    for (auto& sys : rt_.systems()) sys->ReleaseUnused();
 }
 
 void SceneManager::Build(Scene& s, const Builder& b) {

@@ -112,21 +112,9 @@ void FakeCoin::Vanish() {
 
 void FakeCoin::SpawnParticleDestroy() {
     GameController* controller = GameController::Instance();
-    if (!controller || !fakeCoinDestroyParticle) return;
-    Engine::Ref<Engine::GameObject> copy = Engine::Instantiate(fakeCoinDestroyParticle, &controller->transform());
-    if (!copy) return;
+    if (!controller) return;
     const Engine::Vector3 p = transform().position();
-    copy->transform().SetRotation(Engine::Quaternion::Identity());
-    copy->transform().SetPosition({p.x, p.y + 0.5f, -2.5f});
-    Utils::SetLayerRecursively(*copy, Layers::Collect);
-    if (auto* ps = copy->GetComponentInChildren<Engine::ParticleSystem>()) ps->Play();
-    Engine::Tweens::DelayedCall(
-        1.0f,
-        [copy] {
-            if (copy) Engine::Destroy(copy.get());
-        },
-        true)
-        .SetTarget(copy.get());
+    Utils::PlayEffectOnce(fakeCoinDestroyParticle, controller->transform(), {p.x, p.y + 0.5f, -2.5f}, Layers::Collect);
 }
 
 }  // namespace Mintfall

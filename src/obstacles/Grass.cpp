@@ -10,6 +10,7 @@
 #include "engine/Tweens.h"
 #include "engine/WorldRenderer.h"
 #include "obstacles/Destructible.h"
+#include "util/Utils.h"
 
 namespace Mintfall {
 
@@ -61,20 +62,9 @@ void Grass::OnDestructibleDestroyed() {
 
 void Grass::SpawnParticleDestroy() {
     GameController* controller = GameController::Instance();
-    if (!controller || !grassDestroyParticle) return;
-    Engine::Ref<Engine::GameObject> copy = Engine::Instantiate(grassDestroyParticle, &controller->transform());
-    if (!copy) return;
+    if (!controller) return;
     const Engine::Vector3 p = transform().position();
-    copy->transform().SetPosition({p.x, p.y, -0.5f});
-    copy->transform().SetRotation(Engine::Quaternion::Identity());
-    if (auto* ps = copy->GetComponentInChildren<Engine::ParticleSystem>()) ps->Play();
-    Engine::Tweens::DelayedCall(
-        1.0f,
-        [copy] {
-            if (copy) Engine::Destroy(copy.get());
-        },
-        true)
-        .SetTarget(copy.get());
+    Utils::PlayEffectOnce(grassDestroyParticle, controller->transform(), {p.x, p.y, -0.5f});
 }
 
 std::vector<Engine::GameObject*> Grass::GetHighlightableObjects() {

@@ -287,7 +287,7 @@ void PuzzleScene::WriteState(nlohmann::json& out) {
                     {"isTriggerLose", gc && gc->IsTriggerLose()},
                     {"attemptNum", GameController::AttemptNum},
                     {"panel", InGameUIController::Instance() ? InGameUIController::ShowingPanel()
-                                                         : (gc ? gc->ShownPanel() : std::string("none"))}};
+                                                         : std::string(ResultPanelName(gc ? gc->ShownPanel() : ResultPanel::None))}};
 }
 
 }  // namespace Mintfall

@@ -2,7 +2,11 @@
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Runtime.h"
 #include "engine/Task.h"
+#include "engine/Transform.h"
+#include "engine/Tweens.h"
 
 #include <algorithm>
 
@@ -71,6 +75,24 @@ void Utils::DelayFrame(Engine::Component& host, int frameCount, std::function<vo
         return;
     }
     host.StartTask(DelayFrameTask(frameCount, std::move(action)));
+}
+
+void Utils::PlayEffectOnce(const Engine::Prefab& effect, Engine::Transform& parent, const Engine::Vector3& position,
+                           int layer) {
+    if (!effect) return;
+    Engine::Ref<Engine::GameObject> copy = Engine::Instantiate(effect, &parent);
+    if (!copy) return;
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(Engine::Quaternion::Identity());
+    if (layer >= 0) SetLayerRecursively(*copy, layer);
+    if (auto* ps = copy->GetComponentInChildren<Engine::ParticleSystem>()) ps->Play();
+    Engine::Tweens::DelayedCall(
+        1.0f,
+        [copy] {
+            if (copy) Engine::Destroy(copy.get());
+        },
+        true)
+        .SetTarget(copy.get());
 }
 
 void Utils::SetLayerRecursively(Engine::GameObject& object, int layer) {

@@ -10,6 +10,9 @@
 namespace Engine {
 class Component;
 class GameObject;
+class Transform;
+struct Prefab;
+struct Vector3;
 }  // namespace Engine
 
 namespace Mintfall {
@@ -33,6 +36,13 @@ public:
     /// Runs `action` after `frameCount` frames, on a task of `host`; at once
     /// (during the call) when frameCount <= 0.
     static void DelayFrame(Engine::Component& host, int frameCount, std::function<void()> action);
+
+    /// A burst that plays once: a copy of `effect` under `parent`, upright at
+    /// `position` (on `layer` when one is given), played and destroyed after a
+    /// second of real time, so it never lingers while the game runs slowed or
+    /// sped up. Nothing happens without an effect.
+    static void PlayEffectOnce(const Engine::Prefab& effect, Engine::Transform& parent, const Engine::Vector3& position,
+                               int layer = -1);
 
     /// Sets the layer of the object and every descendant, depth first.
     static void SetLayerRecursively(Engine::GameObject& object, int layer);

@@ -18,6 +18,7 @@
 #include "engine/TweenSystem.h"
 #include "platform/Analytics.h"
 #include "services/SecurePrefsTestSupport.h"
+#include "support/MakeTray.h"
 
 #include <gtest/gtest.h>
 
@@ -74,21 +75,7 @@ protected:
     }
 
     /// A tray with both match trays, laid out as in the scene.
-    StackController* MakeTray() {
-        auto* go = Engine::GameObject::Create("Stack");
-        go->transform().SetPosition({0, -5, 0});
-        auto* stackBase = Engine::GameObject::Create("StackBase", &go->transform());
-        auto* matchBase = Engine::GameObject::Create("MatchBase", &go->transform());
-        matchBase->transform().SetLocalPosition({0, 1, 0});
-        auto* a = Engine::GameObject::Create("MatchTrayA", &go->transform());
-        auto* b = Engine::GameObject::Create("MatchTrayB", &go->transform());
-        auto* s = go->AddComponent<StackController>();
-        s->stackBase = &stackBase->transform();
-        s->matchBase = &matchBase->transform();
-        s->matchBaseMesh = &a->transform();
-        s->matchBaseMeshNext = &b->transform();
-        return s;
-    }
+    StackController* MakeTray() { return TestSupport::MakeTray(-5); }
 
     /// A board controller that builds `level` from the plain piles.
     GameController* MakeBoard(Mintfall::LevelData level, int64_t levelNumber = 4) {

@@ -108,7 +108,7 @@ TEST_F(PlayFlowTest, ReviveThrowsAwayAllButTheLastNineAndDropsTheirColoursAsSmal
     tray->TriggerLoseCondition();
     ASSERT_TRUE(gc->IsTriggerLose());
     Frames(10);
-    EXPECT_EQ(gc->ShownPanel(), "lose");
+    EXPECT_EQ(gc->ShownPanel(), Mintfall::ResultPanel::Lose);
 
     gc->Revive();
     EXPECT_TRUE(gc->IsGameStarted());

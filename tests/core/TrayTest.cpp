@@ -36,7 +36,7 @@ TEST_F(TrayTest, AMatchSwapsTheTraysRefillsFromTheMainTrayAndChainsToTheWin) {
     EXPECT_TRUE(gc->IsTriggerWin());
     EXPECT_FALSE(gc->IsTriggerLose());
     Frames(10);
-    EXPECT_EQ(gc->ShownPanel(), "win");
+    EXPECT_EQ(gc->ShownPanel(), Mintfall::ResultPanel::Win);
     EXPECT_EQ(Platform::Analytics::EventsNamed("mission_completed").size(), 1u);
 }
 

@@ -12,7 +12,13 @@ using namespace Engine;
 
 namespace {
 
-std::string Header() { return std::string("mintfall-replay 1 ") + MINTFALL_VERSION + "\nseed 7\nlevel 3\nsize 1080x1920\n"; }
+// Built with append: g++ 12 warns falsely (-Warray-bounds) on a chain of + over these literals.
+std::string FirstLine() {
+    std::string line = "mintfall-replay 1 ";
+    line.append(MINTFALL_VERSION).append("\n");
+    return line;
+}
+std::string Header() { return FirstLine().append("seed 7\nlevel 3\nsize 1080x1920\n"); }
 
 TEST(InputRecordingTest, RecordedInputReplaysOnTheSameFrames) {
     TestSupport::TempDir dir;
@@ -62,8 +68,7 @@ TEST(InputRecordingTest, BadFilesAreRefusedWithTheReason) {
         {"cut short", Header() + "2 down 0 1 1\n", "cut short"},
         {"garbage event", Header() + "2 explode\nend 3\n", "not an input event"},
         {"frames backwards", Header() + "5 down 0 1 1\n2 up 0 1 1\nend 6\n", "out of order"},
-        {"bad size", std::string("mintfall-replay 1 ") + MINTFALL_VERSION + "\nseed 1\nlevel 1\nsize big\nend 0\n",
-         "size"},
+        {"bad size", FirstLine().append("seed 1\nlevel 1\nsize big\nend 0\n"), "size"},
     };
     for (auto& c : cases) {
         std::string path = dir.File(std::string(c.name) + ".txt");

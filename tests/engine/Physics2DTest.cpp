@@ -449,7 +449,10 @@ namespace {
 
 // The world joins the runtime with the first body; that may happen inside an
 // engine phase, here a tween callback, while the runtime walks its systems.
-TEST(Physics2DStartTest, FirstBodyMadeDuringAnEnginePhaseBringsTheWorld) {
+// The world comes with the engine systems at start-up. A body made without
+// one is a wiring fault that development builds stop at; release builds make
+// the world on the spot, safely even in the middle of an engine phase.
+void BodyMadeDuringAnEnginePhase() {
     Runtime rt;
     GameObject* ball = nullptr;
     Tweens::DelayedCall(0.02f, [&] {
@@ -464,5 +467,13 @@ TEST(Physics2DStartTest, FirstBodyMadeDuringAnEnginePhaseBringsTheWorld) {
     rt.RunFrames(30);
     EXPECT_LT(ball->transform().position().y, -0.5f);
 }
+
+#ifdef NDEBUG
+TEST(Physics2DStartTest, FirstBodyMadeDuringAnEnginePhaseBringsTheWorld) { BodyMadeDuringAnEnginePhase(); }
+#else
+TEST(Physics2DStartTest, ABodyWithoutAWorldStopsADevelopmentBuild) {
+    EXPECT_DEATH(BodyMadeDuringAnEnginePhase(), "no physics world");
+}
+#endif
 
 }  // namespace

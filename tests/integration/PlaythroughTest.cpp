@@ -1,6 +1,7 @@
 // A whole level played to the win by taps injected at the screen points of
 // coins, in the running game.
 #include "GameHarness.h"
+#include "TapTargets.h"
 #include "LessonTaps.h"
 
 #include "app/UserData.h"
@@ -27,45 +28,6 @@ using Mintfall::StackController;
 
 namespace {
 
-// The pile a careful player would take: the most coins for the match tray,
-// then coins that join colours already in the tray, then the smallest.
-Group* ChoosePile(GameController& gc, StackController& tray) {
-    Group* best = nullptr;
-    int bestScore = -1000000;
-    for (Group* g : gc.gameObject().GetComponentsInChildren<Group>()) {
-        if (!g->IsCollectible) continue;
-        int score = -g->CoinCount();
-        for (Coin* c : g->Coins()) {
-            if (!c) continue;
-            if (c->Color() == tray.currentTrayColor) score += 20;
-            else if (c->Color() == tray.nextTrayColor) score += 6;
-            else if (std::any_of(tray.Stack().begin(), tray.Stack().end(), [c](Coin* s) { return s->Color() == c->Color(); }))
-                score += 3;
-        }
-        if (score > bestScore) {
-            bestScore = score;
-            best = g;
-        }
-    }
-    return best;
-}
-
-// A screen point whose tap picks a coin of `g`, if any of its coins is uncovered.
-bool ScreenPointOf(GameController& gc, Group* g, Engine::Vector2& out) {
-    Engine::Camera* cam = GameController::GameCamera();
-    if (!cam) return false;
-    for (Coin* c : g->Coins()) {
-        if (!c) continue;
-        const Engine::Vector3 s = cam->WorldToScreenPoint(c->transform().position());
-        Coin* picked = gc.PickCoin({s.x, s.y});
-        if (picked && picked->GetGroup() == g) {
-            out = {s.x, s.y};
-            return true;
-        }
-    }
-    return false;
-}
-
 class PlaythroughTest : public TestSupport::GameHarness {};
 
 TEST_F(PlaythroughTest, LevelTwoIsWonByTapsOnItsCoins) {
@@ -91,29 +53,15 @@ TEST_F(PlaythroughTest, LevelTwoIsWonByTapsOnItsCoins) {
     EXPECT_EQ(gc.CurrentLevel, 2);
     int taps = 0;
     while (!gc.IsTriggerWin() && !gc.IsTriggerLose() && taps < 200) {
-        Group* pile = ChoosePile(gc, tray);
+        // Piles under others may be covered: the best uncovered one.
+        Group* pile = TestSupport::ChoosePile();
         ASSERT_NE(pile, nullptr) << "no pile left to tap";
-        // Piles under others may be covered: tap the best uncovered one.
-        Engine::Vector2 at{};
-        if (!ScreenPointOf(gc, pile, at)) {
-            bool found = false;
-            for (Group* g : gc.gameObject().GetComponentsInChildren<Group>())
-                if (g->IsCollectible && ScreenPointOf(gc, g, at)) {
-                    pile = g;
-                    found = true;
-                    break;
-                }
-            ASSERT_TRUE(found);
-        }
-        Engine::Input::InjectTap(at);
+        Engine::Input::InjectTap(*TestSupport::PileScreenPoint(*pile));
         ++taps;
         game->Step();
         game->Step();
         EXPECT_FALSE(pile->IsCollectible) << "tap " << taps;
-        StepUntil([&] {
-            return gc.IsTriggerWin() || gc.IsTriggerLose() ||
-                   (!tray.HasMoveInProgress() && !tray.IsMatching && !tray.checkMatchRequest && gc.collectDelay <= 0);
-        }, 600);
+        StepUntil(TestSupport::BoardSettled, 600);
     }
     EXPECT_TRUE(gc.IsTriggerWin());
     EXPECT_FALSE(gc.IsTriggerLose());

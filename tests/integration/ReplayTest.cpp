@@ -135,41 +135,9 @@ public:
     }
 
     /// Until the coins are still, nothing is matching and the next tap would count.
-    void Settle() {
-        StepUntil([] {
-            auto& gc = Game();
-            auto& tray = Tray();
-            return gc.IsTriggerWin() || gc.IsTriggerLose() ||
-                   (!tray.HasMoveInProgress() && !tray.IsMatching && !tray.checkMatchRequest && gc.collectDelay <= 0);
-        }, 600);
-    }
+    void Settle() { StepUntil(TestSupport::BoardSettled, 600); }
 
-    /// The pile to take next: for a win the most coins for the match tray,
-    /// then coins joining colours already in the tray, then the smallest; for
-    /// a loss the opposite. Only piles a tap can reach.
-    static Group* ChoosePile(Aim aim) {
-        auto& tray = Tray();
-        Group* best = nullptr;
-        int bestScore = 0;
-        for (Group* g : Game().gameObject().GetComponentsInChildren<Group>()) {
-            if (!g->IsCollectible || !TestSupport::PileScreenPoint(*g)) continue;
-            int score = -g->CoinCount();
-            for (Coin* c : g->Coins()) {
-                if (!c) continue;
-                if (c->Color() == tray.currentTrayColor) score += 20;
-                else if (c->Color() == tray.nextTrayColor) score += 6;
-                else if (std::any_of(tray.Stack().begin(), tray.Stack().end(),
-                                     [c](Coin* s) { return s->Color() == c->Color(); }))
-                    score += 3;
-            }
-            if (aim == Aim::Lose) score = -score;
-            if (!best || score > bestScore) {
-                best = g;
-                bestScore = score;
-            }
-        }
-        return best;
-    }
+    static Group* ChoosePile(Aim aim) { return TestSupport::ChoosePile(aim == Aim::Lose); }
 
     /// Taps piles until the attempt is won or lost; false when it ends neither way.
     bool PlayUntilTheEnd(Aim aim) {

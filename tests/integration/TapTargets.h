@@ -5,12 +5,14 @@
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/Group.h"
+#include "core/StackController.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace TestSupport {
@@ -52,5 +54,44 @@ inline bool TapPile(Mintfall::Group& pile) {
 }
 
 inline void TapElement(Engine::Component& element) { Engine::Input::InjectTap(ElementScreenPoint(element)); }
+
+/// The pile to take next: for a win the most coins for the match tray, then
+/// coins joining colours already in the tray, then the smallest; for a loss the
+/// opposite. Only piles a tap can reach; none when no pile can be reached.
+inline Mintfall::Group* ChoosePile(bool toLose = false) {
+    auto* gc = Mintfall::GameController::Instance();
+    auto* tray = Mintfall::StackController::Instance();
+    if (!gc || !tray) return nullptr;
+    Mintfall::Group* best = nullptr;
+    int bestScore = 0;
+    for (Mintfall::Group* g : gc->gameObject().GetComponentsInChildren<Mintfall::Group>()) {
+        if (!g->IsCollectible || !PileScreenPoint(*g)) continue;
+        int score = -g->CoinCount();
+        for (Mintfall::Coin* c : g->Coins()) {
+            if (!c) continue;
+            if (c->Color() == tray->currentTrayColor) score += 20;
+            else if (c->Color() == tray->nextTrayColor) score += 6;
+            else if (std::any_of(tray->Stack().begin(), tray->Stack().end(),
+                                 [c](Mintfall::Coin* s) { return s->Color() == c->Color(); }))
+                score += 3;
+        }
+        if (toLose) score = -score;
+        if (!best || score > bestScore) {
+            best = g;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+/// The attempt is over, or the coins are still, nothing is matching and the
+/// next tap would count.
+inline bool BoardSettled() {
+    auto* gc = Mintfall::GameController::Instance();
+    auto* tray = Mintfall::StackController::Instance();
+    if (!gc || !tray) return false;
+    return gc->IsTriggerWin() || gc->IsTriggerLose() ||
+           (!tray->HasMoveInProgress() && !tray->IsMatching && !tray->checkMatchRequest && gc->collectDelay <= 0);
+}
 
 }  // namespace TestSupport

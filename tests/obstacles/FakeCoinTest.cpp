@@ -166,7 +166,7 @@ TEST_F(FakeCoinTest, WinningWithFakeCoinsInTheTrayShowsTheWinPanelASecondLater) 
     Engine::Ref<FakeCoin> ref(fake);
     board->TriggerWin();
     int frames = 0;
-    while (board->ShownPanel() != "win" && frames < 200) {
+    while (board->ShownPanel() != Mintfall::ResultPanel::Win && frames < 200) {
         Frames(1);
         ++frames;
     }

@@ -27,6 +27,7 @@
 #include "obstacles/JailCell.h"
 #include "obstacles/ObstacleController.h"
 #include "services/AudioManager.h"
+#include "support/MakeTray.h"
 #include "support/StartedStoreFixture.h"
 #include "util/Utils.h"
 
@@ -218,21 +219,7 @@ protected:
         StartedStoreFixture::TearDown();
     }
 
-    StackController* MakeTray() {
-        auto* go = Engine::GameObject::Create("Stack");
-        go->transform().SetPosition({0, -6, 0});
-        auto* stackBase = Engine::GameObject::Create("StackBase", &go->transform());
-        auto* matchBase = Engine::GameObject::Create("MatchBase", &go->transform());
-        matchBase->transform().SetLocalPosition({0, 1, 0});
-        auto* a = Engine::GameObject::Create("MatchTrayA", &go->transform());
-        auto* b = Engine::GameObject::Create("MatchTrayB", &go->transform());
-        auto* s = go->AddComponent<StackController>();
-        s->stackBase = &stackBase->transform();
-        s->matchBase = &matchBase->transform();
-        s->matchBaseMesh = &a->transform();
-        s->matchBaseMeshNext = &b->transform();
-        return s;
-    }
+    StackController* MakeTray() { return TestSupport::MakeTray(-6); }
 
     /// The board, built by its level start from `level` (piles are the
     /// fixture's); by default an empty plan, so tests place everything.

@@ -3,6 +3,7 @@
 #include "engine/Runtime.h"
 #include "scenes/SoundSetup.h"
 #include "services/AudioManager.h"
+#include "services/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,15 @@ using Mintfall::SoundSetup;
 
 namespace {
 
-TEST(SoundSetupTest, TheControllerGetsAGeneratedClipForEveryEventOfTheGame) {
-    Oriel::AudioManager::Reset();
+// The audio service is process state: reset around the test, so a failed
+// assertion cannot leave it set up for the next one.
+class SoundSetupTest : public ::testing::Test {
+protected:
+    SoundSetupTest() { Oriel::ProcessState::Reset(); }
+    ~SoundSetupTest() override { Oriel::ProcessState::Reset(); }
+};
+
+TEST_F(SoundSetupTest, TheControllerGetsAGeneratedClipForEveryEventOfTheGame) {
     Engine::Runtime rt;
     Engine::AudioSystem::Options o;
     o.silent = true;
@@ -56,7 +64,6 @@ TEST(SoundSetupTest, TheControllerGetsAGeneratedClipForEveryEventOfTheGame) {
         ASSERT_EQ(audio.Played().size(), 1u);
         EXPECT_EQ(audio.Played().back().clip, e.clip);
     }
-    Oriel::AudioManager::Reset();
 }
 
 }  // namespace

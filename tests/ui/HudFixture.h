@@ -222,4 +222,17 @@ inline void Tap(Runtime& rt, Component& target) {
 /// Frames for `seconds` of the test clock (1/60 s each), rounded up.
 inline int FramesFor(float seconds) { return static_cast<int>(seconds * 60 + 0.999f); }
 
+/// A test on a freshly built HUD, one frame in.
+class HudTest : public ::testing::Test {
+protected:
+    Engine::Runtime rt;
+    Calls calls;
+    Hud hud;
+    void SetUp() override {
+        hud = Build(rt, calls);
+        rt.Step();
+    }
+    void TearDown() override { Engine::Screen::Reset(); }
+};
+
 }  // namespace HudFixture

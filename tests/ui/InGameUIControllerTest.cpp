@@ -8,17 +8,8 @@ using namespace HudFixture;
 
 namespace {
 
-class InGameUIControllerTest : public ::testing::Test {
+class InGameUIControllerTest : public HudTest {
 protected:
-    Runtime rt;
-    Calls calls;
-    Hud hud;
-    void SetUp() override {
-        hud = Build(rt, calls);
-        rt.Step();
-    }
-    void TearDown() override { Screen::Reset(); }
-
     float BarY() const { return hud.inGame->topElementContainer->transform().localPosition().y; }
 };
 

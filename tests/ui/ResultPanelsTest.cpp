@@ -8,17 +8,8 @@ using namespace HudFixture;
 
 namespace {
 
-class ResultPanelsTest : public ::testing::Test {
+class ResultPanelsTest : public HudTest {
 protected:
-    Runtime rt;
-    Calls calls;
-    Hud hud;
-    void SetUp() override {
-        hud = Build(rt, calls);
-        rt.Step();
-    }
-    void TearDown() override { Screen::Reset(); }
-
     void Run(float seconds) { rt.RunFrames(FramesFor(seconds)); }
 
     /// Loses and waits for the banner to hand over to the revive popup.

@@ -7,17 +7,8 @@ using namespace HudFixture;
 
 namespace {
 
-class RetryUIControllerTest : public ::testing::Test {
+class RetryUIControllerTest : public HudTest {
 protected:
-    Runtime rt;
-    Calls calls;
-    Hud hud;
-    void SetUp() override {
-        hud = Build(rt, calls);
-        rt.Step();
-    }
-    void TearDown() override { Screen::Reset(); }
-
     GameObject& Popup() const { return hud.retry->rectPopup->gameObject(); }
     GameObject& Overlay() const { return hud.retry->imageOverlay->gameObject(); }
 };
