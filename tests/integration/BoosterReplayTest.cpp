@@ -125,7 +125,7 @@ TEST_P(BoosterReplays, AWinWithTheBoosterReplaysToItsStoredState) {
         play.resultsToPlay = 1;
         Mintfall::Autoplay& player = game->StartAutoplay(play);
         ASSERT_GT(StepUntil([&] { return player.Stopped(); }, 30000), 0);
-        ASSERT_EQ(GameController::Instance()->ShownPanel(), "win");
+        ASSERT_EQ(GameController::Instance()->ShownPanel(), Mintfall::ResultPanel::Win);
         StepUntil([] { return false; }, 60);
         game->Shutdown();
         ASSERT_TRUE(Engine::Files::WriteTextAtomic(base + ".json", Board(game->DumpState()).dump(1) + "\n"));
