@@ -101,7 +101,7 @@ TEST_F(AutoplayTest, ALossIsRevivedByWatchingTheWholeVideoOnTheAdScreen) {
     EXPECT_GE(watched, 60 * 15 - 30) << "only once the video had run to its end";
     ASSERT_GT(StepUntil([&] { return player->Current() && player->Current()->revives == 1; }, 120), 0)
         << (player->Current() ? player->Current()->result : std::string("no attempt")) << " "
-        << Mintfall::GameController::Instance()->ShownPanel() << " " << watched;
+        << Mintfall::ResultPanelName(Mintfall::GameController::Instance()->ShownPanel()) << " " << watched;
     EXPECT_EQ(player->Attempts().size(), 0u) << "the revive plays on without a reload";
     EXPECT_EQ(Platform::Analytics::EventsNamed("rewarded_video_collected").size(), 1u);
 }
