@@ -144,6 +144,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[1];
+    // An option is never a folder to fill: "--help" once became a folder of sounds.
+    if (out == "-h" || out == "--help") {
+        std::printf("usage: %s <output directory>\nWrites every generated image and sound into the folder.\n", argv[0]);
+        return 0;
+    }
+    if (out.empty() || out[0] == '-') {
+        std::fprintf(stderr, "%s: unknown option %s\nusage: %s <output directory>\n", argv[0], out.c_str(), argv[0]);
+        return 2;
+    }
     if (!Files::CreateDirectories(out) || !Files::CreateDirectories(Files::Join(out, "images")) ||
         !Files::CreateDirectories(Files::Join(out, "sounds"))) {
         return 1;
