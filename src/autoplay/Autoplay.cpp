@@ -253,6 +253,9 @@ bool Autoplay::PlayBoard(GameController& gc) {
     StackController* stack = StackController::Instance();
     if (!stack) return false;
     if (frame_ - lastTapFrame_ < options_.tapIntervalFrames) return false;
+    // A lesson may hold the tray's match until its message is tapped away;
+    // waiting for that match would wait for ever.
+    if (stack->isMatchingHalted && HandleLesson()) return true;
     // A match on its way out, or a full match tray about to go: its refill
     // changes the tray, so the player waits to see it.
     if (stack->IsMatching || static_cast<int>(stack->TargetStack().size()) >= StackController::MatchCount) return false;

@@ -590,10 +590,11 @@ Engine::Task StackController::DisableAdditionalTrayTask() {
     Rearrange();
     co_await Engine::While([this] { return HasMoveInProgress(); });
     if (OnAdditionalStackAboutToBeDisabled) {
-        std::function<void()> hook = std::move(OnAdditionalStackAboutToBeDisabled);
+        std::function<bool()> hook = std::move(OnAdditionalStackAboutToBeDisabled);
         OnAdditionalStackAboutToBeDisabled = nullptr;
-        hook();
-        isMatchingHalted = true;
+        // Only a hook that took the tray over will let the match go again;
+        // halting for one that did nothing would freeze the tray for good.
+        if (hook()) isMatchingHalted = true;
     }
     co_await Engine::While([this] { return isMatchingHalted; });
     stackMaxCount = BaseStackMaxCount;

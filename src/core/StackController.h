@@ -81,7 +81,8 @@ public:
     bool IsAdditionalStackEnabled = false;
     bool IsAnimatingDisableAdditionalTray = false;
     std::function<void()> OnAdditionalStackDisabled;
-    std::function<void()> OnAdditionalStackAboutToBeDisabled;
+    /// Answers whether it took the tray over (matching then waits for SetIsMatchingHalted(false)).
+    std::function<bool()> OnAdditionalStackAboutToBeDisabled;
     /// Coins matched so far in this attempt, per colour.
     std::array<int, CountedColorCount> matchedColors{};
     /// One entry per eight still to be given to a match tray.
@@ -151,7 +152,7 @@ public:
     void ShowStack();
     void SetStackToTargetLayer(int layer, bool ignoreEmptyStack);
     void SetMatchStackToTargetLayer(int layer, bool force);
-    void SetOnAdditionalStackAboutToBeDisabledCallback(std::function<void()> action) {
+    void SetOnAdditionalStackAboutToBeDisabledCallback(std::function<bool()> action) {
         OnAdditionalStackAboutToBeDisabled = std::move(action);
     }
 

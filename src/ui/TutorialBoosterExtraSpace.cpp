@@ -234,7 +234,9 @@ void TutorialBoosterExtraSpace::ArmClosingMessage() {
     if (StackController* stack = StackController::Instance()) {
         Engine::Ref<TutorialBoosterExtraSpace> self(this);
         stack->SetOnAdditionalStackAboutToBeDisabledCallback([self] {
-            if (self) self->OnAdditionalStackAboutToBeDisabled();
+            if (!self) return false;
+            self->OnAdditionalStackAboutToBeDisabled();
+            return true;
         });
     }
 }

@@ -46,4 +46,20 @@ TEST(BoosterAutoplayTest, ThePlayerUsesEveryKindAndTheReportCountsTheUses) {
     Engine::Paths::Reset();
 }
 
+// The extra tray's closing message on its introduction level halts the tray's
+// match until it is tapped away: the player must read it even mid-match.
+TEST(BoosterAutoplayTest, TheExtraTrayLessonsClosingMessageDoesNotHoldAMatchForEver) {
+    Mintfall::AttemptSpec spec;
+    spec.level = 5;
+    spec.seed = 11;
+    spec.width = 1080;
+    spec.height = 1920;
+    spec.boosters = true;
+    spec.boosterStock = 5;
+    const Mintfall::AttemptOutcome outcome = Mintfall::AutoplayRun::PlayOne(spec);
+    EXPECT_TRUE(outcome.attempt.result == "win" || outcome.attempt.result == "loss") << outcome.attempt.result;
+    EXPECT_GT(outcome.attempt.boostersUsed.count("TempTray"), 0u);
+    Engine::Paths::Reset();
+}
+
 }  // namespace
