@@ -82,7 +82,8 @@ struct Board {
                                  g.DrawImage(t, {}, {40, y, static_cast<float>(t->width), static_cast<float>(t->height)});
                                  y += 60;
                              }
-                         }};
+                         },
+                         {}};  // no digest: drawn on every step, which is what is measured
         Renderer::AddScreenPass(&hud);
         // Settled: textures uploaded and repeated looks baked, as after the
         // first frames of a level.

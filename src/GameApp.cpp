@@ -35,6 +35,19 @@
 
 namespace Mintfall {
 namespace {
+// A window whose picture has not changed for a few frames shows a still game:
+// rather than stepping 60 times a second for nothing, the loop waits for the
+// player (any window event wakes it at once) or for about a twentieth of a
+// second, so timers and waits still come due. Simulated clocks (recording,
+// replay, headless) step exactly as ever, and so does the autoplay player,
+// whose taps arrive without window events.
+void WaitWhileIdle(Engine::Renderer* renderer, Engine::Runtime& runtime, bool autoplaying) {
+    constexpr int IdleAfterFrames = 3;
+    constexpr double IdleWaitSeconds = 0.035;
+    if (!renderer || autoplaying || runtime.clock().IsSimulated()) return;
+    if (renderer->FramesUnchanged() < IdleAfterFrames) return;
+    if (auto* input = Engine::InputSystem::Current()) input->WaitForEvents(IdleWaitSeconds);
+}
 // Simulated frames at the pace of real time, for a recorded or replayed run in
 // a window: every frame is exactly one 1/60 s step, as in the replay, so the
 // board plays out the same whatever the machine's timing was; yet the player
@@ -266,6 +279,7 @@ int GameApp::Run() {
     int linger = AutoplayLingerFrames;
     while (!stopped_ && !Engine::Input::quitRequested() && !runtime_->QuitRequested()) {
         Step();
+        WaitWhileIdle(renderer_, *runtime_, autoplay_ && !autoplay_->Stopped());
         if (options_.frames > 0 && Engine::Time::frameCount() >= options_.frames) break;
         if (replay_ && replay_->Finished(Engine::Time::frameCount())) break;
         if (autoplay_ && autoplay_->Stopped() && --linger <= 0) break;

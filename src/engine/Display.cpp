@@ -71,7 +71,10 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     if (!d->window_) return fail(SDL_GetError());
     d->windowed_ = place;
     d->windowed_.fullscreen = fullscreen;
-    d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
+    // Presenting on the display's refresh keeps a moving frame from tearing and
+    // lets the driver pace us; not every renderer offers it.
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
     if (!d->renderer_) {
         // A failed GL probe (common under virtual X servers) must not cost us
         // the window: SDL's own rasteriser onto the window surface always works.

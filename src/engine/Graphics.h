@@ -10,6 +10,7 @@
 namespace Engine {
 
 class Camera;
+class VisualHash;
 
 /// A picture to draw in the world or on screen: an image (or a part of it),
 /// its pivot (0..1, from the bottom left) and how many pixels make one world
@@ -70,6 +71,9 @@ struct ScreenPass {
     const Camera* camera = nullptr;
     int sortingOrder = 0;
     std::function<void(Graphics&)> draw;
+    /// Adds what `draw` would show to a frame's digest. A pass without one is
+    /// drawn on every frame, since the renderer cannot tell when it changes.
+    std::function<void(VisualHash&)> hash;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 #include "engine/Time.h"
 
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 
 #include <SDL.h>
 
@@ -175,6 +176,11 @@ void InputSystem::ReleaseEverything(std::deque<Pending>& rest) {
 
 // --- SDL ----------------------------------------------------------------------
 
+void InputSystem::WaitForEvents(double seconds) {
+    if (!options_.pumpSdlEvents || !liveInput_ || !SDL_WasInit(SDL_INIT_EVENTS) || seconds <= 0) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
+}
+
 void InputSystem::Pump(std::deque<Pending>& into) {
     if (!options_.pumpSdlEvents || !SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e;
@@ -254,9 +260,15 @@ void InputSystem::Convert(const SDL_Event& e, std::deque<Pending>& into) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: push(InputEvent::Quit()); break;
+                // The window system may have dropped our picture; the screen
+                // is only drawn again when something changes otherwise.
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_EXPOSED: Time::SetPaused(Time::PauseReason::WindowHidden, false); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    Renderer::RequestRedraw();
+                    Time::SetPaused(Time::PauseReason::WindowHidden, false);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
+                    Renderer::RequestRedraw();
                     Time::SetPaused(Time::PauseReason::WindowHidden, false);
                     push(InputEvent::Focus(true));
                     break;

@@ -36,6 +36,10 @@ public:
     static InputSystem* Current();
 
     void PollInput() override;
+    /// Blocks until the window system has an event for us (input, a resize,
+    /// an uncovered window) or `seconds` pass; the event stays queued for the
+    /// next input phase. Returns at once when live input is off.
+    void WaitForEvents(double seconds);
 
     /// Queues an event for the next input phase (its `frame` is ignored).
     void Inject(const InputEvent& event);

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
+#include "engine/VisualHash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -440,6 +441,15 @@ bool MeshRenderer::Render(const RenderContext& ctx) {
         return false;
     DrawTriangles(ctx.graphics, tris);
     return true;
+}
+
+void MeshRenderer::AddVisualState(VisualHash& hash) const {
+    hash.Add(static_cast<const void*>(mesh.get()));
+    hash.Add(static_cast<const void*>(material.get()));
+    if (material) {
+        hash.Add(material->color);
+        hash.Add(material->mainTexture);
+    }
 }
 
 }  // namespace Engine

@@ -26,6 +26,7 @@ public:
     std::shared_ptr<const Material> material;
 
     bool Render(const RenderContext& context) override;
+    void AddVisualState(VisualHash& hash) const override;
 
     /// Brightness (0..1) of a face whose outward world normal is `normal`; a
     /// face turned straight at the camera is at full brightness.

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
+#include "engine/VisualHash.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 
@@ -194,6 +195,19 @@ bool ParticleSystem::Render(const RenderContext& ctx) {
         any = true;
     }
     return any;
+}
+
+void ParticleSystem::AddVisualState(VisualHash& hash) const {
+    hash.Add(image);
+    hash.Add(sizeOverLifetime.min), hash.Add(sizeOverLifetime.max);
+    hash.Add(alphaOverLifetime.min), hash.Add(alphaOverLifetime.max);
+    hash.Add(particleCount());
+    for (const Particle& p : particles_) {
+        hash.Add(p.position);
+        hash.Add(p.age);
+        hash.Add(p.size);
+        hash.Add(p.color);
+    }
 }
 
 }  // namespace Engine

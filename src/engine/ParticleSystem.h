@@ -76,6 +76,7 @@ public:
     void OnEnable() override;
     void Update() override;
     bool Render(const RenderContext& context) override;
+    void AddVisualState(VisualHash& hash) const override;
 
     struct Particle {
         Vector3 position;

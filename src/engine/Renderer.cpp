@@ -4,6 +4,7 @@
 #include "engine/Display.h"
 #include "engine/Log.h"
 #include "engine/SdlGraphics.h"
+#include "engine/VisualHash.h"
 #include "engine/WorldRenderer.h"
 
 #include <SDL.h>
@@ -107,6 +108,40 @@ void Renderer::DrawFrame() {
     graphics_->SetClip(std::nullopt);
 }
 
+bool& Renderer::RedrawRequested() {
+    static bool requested = false;
+    return requested;
+}
+
+void Renderer::RequestRedraw() { RedrawRequested() = true; }
+
+std::optional<uint64_t> Renderer::VisualState() const {
+    VisualHash h;
+    h.Add(display_.pixelWidth()), h.Add(display_.pixelHeight());
+    for (const Camera* cam : Camera::allCameras()) {
+        h.Add(static_cast<const void*>(cam));
+        const Transform& t = cam->transform();
+        h.Add(t.position()), h.Add(t.rotation());
+        h.Add(cam->orthographicSize), h.Add(cam->nearClipPlane), h.Add(cam->farClipPlane);
+        h.Add(static_cast<uint64_t>(cam->cullingMask)), h.Add(cam->depth);
+        h.Add(static_cast<int>(cam->clearFlags)), h.Add(cam->backgroundColor), h.Add(cam->rect);
+    }
+    for (const WorldRenderer* r : WorldRenderer::All()) {
+        h.Add(static_cast<const void*>(r));
+        const Transform& t = r->transform();
+        h.Add(t.position()), h.Add(t.rotation()), h.Add(t.lossyScale());
+        h.Add(r->gameObject().layer()), h.Add(r->sortingOrder);
+        r->AddVisualState(h);
+    }
+    for (const ScreenPass* p : PassRegistry()) {
+        if (!p->draw) continue;
+        if (!p->hash) return std::nullopt;
+        h.Add(static_cast<const void*>(p)), h.Add(static_cast<const void*>(p->camera)), h.Add(p->sortingOrder);
+        p->hash(h);
+    }
+    return h.Value();
+}
+
 void Renderer::Render() {
     if (!drawEveryFrame_) {
         // Nobody looks at these frames: keep the screen size current and
@@ -114,8 +149,19 @@ void Renderer::Render() {
         display_.Refresh();
         return;
     }
+    // A frame that would show what is already on screen is not drawn: an idle
+    // board costs no rasterising, and the loop may sleep on FramesUnchanged.
+    display_.Refresh();
+    const std::optional<uint64_t> state = VisualState();
+    if (state && shownState_ == state && !RedrawRequested()) {
+        ++framesUnchanged_;
+        return;
+    }
+    RedrawRequested() = false;
+    framesUnchanged_ = 0;
     DrawFrame();
     display_.Present();
+    shownState_ = state;
     if (++framesDrawn_ % SweepEveryFrames == 0) graphics_->textures().Sweep();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,20 @@ public:
     void SetDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
     bool drawEveryFrame() const { return drawEveryFrame_; }
 
+    /// A digest of everything the next frame would show (cameras, renderers
+    /// and their placement, screen passes, output size); see VisualHash.
+    /// Nullopt when some screen pass cannot tell, so every frame must be drawn.
+    std::optional<uint64_t> VisualState() const;
+    /// Frames in a row that Render left the screen as it was because nothing
+    /// on it changed; 0 right after a drawn frame. The frame loop sleeps on it.
+    int FramesUnchanged() const { return framesUnchanged_; }
+    /// Frames Render has drawn and presented.
+    int FramesDrawn() const { return framesDrawn_; }
+    /// The next Render draws even if nothing seems to have changed: the window
+    /// system lost the picture (uncovered, restored) or something off the
+    /// digest changed. Works whether or not a Renderer exists.
+    static void RequestRedraw();
+
     Graphics& graphics();
     Display& display() { return display_; }
     /// Uploaded textures (base images and baked variants), for diagnostics.
@@ -55,7 +70,10 @@ private:
     Display& display_;
     std::unique_ptr<SdlGraphics> graphics_;
     int framesDrawn_ = 0;
+    int framesUnchanged_ = 0;
     bool drawEveryFrame_ = true;
+    std::optional<uint64_t> shownState_;
+    static bool& RedrawRequested();
     static std::vector<ScreenPass*>& PassRegistry();
     void DrawPasses(const Camera* camera);
 };

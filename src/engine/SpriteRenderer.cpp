@@ -1,6 +1,7 @@
 #include "engine/SpriteRenderer.h"
 
 #include "engine/GameObject.h"
+#include "engine/VisualHash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,12 @@ bool SpriteRenderer::Render(const RenderContext& ctx) {
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     ctx.graphics.DrawGeometry(sprite.image, v, indices);
     return true;
+}
+
+void SpriteRenderer::AddVisualState(VisualHash& hash) const {
+    hash.Add(sprite);
+    hash.Add(color);
+    hash.Add(flipX), hash.Add(flipY);
 }
 
 }  // namespace Engine

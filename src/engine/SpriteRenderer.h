@@ -14,6 +14,7 @@ public:
     bool flipY = false;
 
     bool Render(const RenderContext& context) override;
+    void AddVisualState(VisualHash& hash) const override;
     /// Size in world units before the object's scale.
     Vector2 size() const;
 };

@@ -8,6 +8,7 @@ namespace Engine {
 
 class Camera;
 class Graphics;
+class VisualHash;
 
 /// One camera's view while it draws: the mapping from world space to output
 /// pixels (origin top left, y down), computed once per camera per frame.
@@ -41,6 +42,9 @@ public:
     virtual bool Render(const RenderContext& context) = 0;
     /// The point whose view depth orders this renderer among equal sortingOrders.
     virtual Vector3 SortPoint() const;
+    /// Adds the renderer's own drawing state (its picture, colours, particles)
+    /// to a frame's digest; the renderer adds the object's placement itself.
+    virtual void AddVisualState(VisualHash& hash) const {}
     /// Drawn by at least one camera in the last rendered frame.
     bool isVisible() const;
 

@@ -6,6 +6,12 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include "support/TempDir.h"
 
@@ -52,7 +58,7 @@ protected:
         return s;
     }
     static ScreenPass Fill(const Camera* cam, int order, Rect r, Color32 c) {
-        return ScreenPass{cam, order, [r, c](Graphics& g) { g.FillRect(r, c.ToColor()); }};
+        return ScreenPass{cam, order, [r, c](Graphics& g) { g.FillRect(r, c.ToColor()); }, {}};
     }
 };
 
@@ -138,6 +144,69 @@ TEST_F(RenderTest, TexturesOfDroppedImagesAreReleased) {
     rt.DestroyImmediate(&s->gameObject());
     renderer.ReleaseUnused();
     EXPECT_EQ(renderer.TextureCount(), 0u);
+}
+
+TEST_F(RenderTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
+    Camera* cam = MakeCamera();
+    SpriteRenderer* sprite = MakeSprite(Red, {0, 0, 0});
+    auto* canvasObject = GameObject::Create("canvas");
+    canvasObject->AddComponent<UI::RectTransform>();
+    canvasObject->AddComponent<UI::Canvas>();
+    auto* group = canvasObject->AddComponent<UI::CanvasGroup>();
+    auto* label = GameObject::Create("label", &canvasObject->transform())->AddComponent<UI::Text>();
+    label->text = "12";
+    auto* icon = GameObject::Create("icon", &canvasObject->transform())->AddComponent<UI::Image>();
+    auto* sparks = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+
+    rt.Step();
+    rt.Step();
+    ASSERT_EQ(renderer.FramesDrawn(), 1);
+    EXPECT_EQ(renderer.FramesUnchanged(), 1);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a sprite moves", [&] { sprite->transform().SetPosition({0.5f, 0, 0}); }},
+        {"a sprite turns", [&] { sprite->transform().SetEulerAngles({0, 0, 30}); }},
+        {"a sprite is tinted", [&] { sprite->color = Color{1, 1, 1, 0.5f}; }},
+        {"a sprite gets another picture", [&] { sprite->sprite = Sprite::From(Solid(Green), 10); }},
+        {"a sprite's layer is culled", [&] { sprite->gameObject().SetLayer(5), cam->cullingMask = 1; }},
+        {"the camera moves", [&] { cam->transform().SetPosition({1, 0, -10}); }},
+        {"the camera zooms", [&] { cam->orthographicSize = 5; }},
+        {"a label reads otherwise", [&] { label->text = "11"; }},
+        {"an image fills less", [&] { icon->type = UI::Image::Type::Filled, icon->fillAmount = 0.5f; }},
+        {"an element fades", [&] { group->alpha = 0.5f; }},
+        {"an element grows", [&] { icon->rectTransform().SetSizeDelta({40, 40}); }},
+        {"an element is hidden", [&] { label->gameObject().SetActive(false); }},
+        {"particles are emitted", [&] { sparks->Emit(3); }},
+        {"the window asks for its picture", [&] { Renderer::RequestRedraw(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const int drawn = renderer.FramesDrawn();
+        c.apply();
+        rt.Step();
+        EXPECT_EQ(renderer.FramesDrawn(), drawn + 1);
+        if (c.what == std::string("particles are emitted")) {
+            // Live particles move every frame; gone, the screen rests again.
+            sparks->Clear();
+            rt.Step();
+        }
+        rt.Step();
+        EXPECT_LE(renderer.FramesDrawn(), drawn + 2);
+        rt.Step();
+        EXPECT_EQ(renderer.FramesUnchanged(), 2) << "the screen keeps being drawn after the change";
+    }
+
+    // A screen pass that cannot describe its picture is drawn every frame.
+    ScreenPass custom{nullptr, 0, [](Graphics&) {}, {}};
+    Renderer::AddScreenPass(&custom);
+    const int drawn = renderer.FramesDrawn();
+    rt.RunFrames(3);
+    EXPECT_EQ(renderer.FramesDrawn(), drawn + 3);
+    Renderer::RemoveScreenPass(&custom);
 }
 
 TEST_F(RenderTest, TintsAndSizesDrawnRepeatedlyMatchTheDirectDraw) {

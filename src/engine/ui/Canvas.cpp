@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
+#include "engine/VisualHash.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -40,6 +41,7 @@ const std::vector<Canvas*>& Canvas::allCanvases() { return Registry(); }
 
 Canvas::Canvas() {
     pass_.draw = [this](Graphics& g) { Draw(g); };
+    pass_.hash = [this](VisualHash& h) { AddVisualState(h); };
 }
 
 // A runtime torn down destroys its objects without disabling them first.
@@ -238,6 +240,28 @@ void Canvas::Draw(Graphics& graphics) {
     };
     Walk(transform(), start, depth, visit);
     if (cam) graphics.SetClip(std::nullopt);
+}
+
+void Canvas::AddVisualState(VisualHash& hash) {
+    if (!isActiveAndEnabled()) return;
+    // Layout first, as Draw does: a resized parent moves its children.
+    UpdateLayout();
+    if (const Camera* cam = renderCamera()) hash.Add(cam->pixelRect());
+    GroupState start;
+    if (Transform* p = transform().parent()) start = CanvasGroup::StateAt(p->gameObject());
+    int depth = 0;
+    auto visit = [&](Graphic& g, const GroupState& s, int) {
+        if (s.alpha <= 0) return;
+        auto f = g.rectTransform().screenFrame();
+        if (!f) return;
+        hash.Add(static_cast<const void*>(&g));
+        hash.Add(f->origin), hash.Add(f->ex), hash.Add(f->ey);
+        hash.Add(g.rectTransform().rect());
+        hash.Add(s.alpha);
+        hash.Add(g.color), hash.Add(g.stateTint());
+        g.AddVisualState(hash);
+    };
+    Walk(transform(), start, depth, visit);
 }
 
 void Canvas::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& hits) {

@@ -58,6 +58,8 @@ public:
     /// Draws this canvas's pass: its elements, except those of nested
     /// canvases that sort themselves.
     void Draw(Graphics& graphics);
+    /// Adds what Draw would show now to a frame's digest.
+    void AddVisualState(VisualHash& hash);
     /// Elements of this canvas's pass under a screen point, in drawing order
     /// (the topmost last), skipping those under groups that let rays pass.
     void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& hits);

@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace Engine {
+class VisualHash;
+}
+
 namespace Engine::UI {
 
 class Canvas;
@@ -31,6 +35,9 @@ public:
     /// Draws the element for a frame mapping its local space to the screen,
     /// with the alpha of the groups above it.
     virtual void Draw(Graphics& graphics, const ScreenFrame& frame, float groupAlpha) = 0;
+    /// Adds what Draw would show (beyond the frame, colour and state tint,
+    /// which the canvas adds) to a frame's digest.
+    virtual void AddVisualState(VisualHash& hash) const {}
     /// Whether a screen point falls on the element (its rectangle by default).
     virtual bool HitTest(const ScreenFrame& frame, Vector2 screenPoint) const;
     /// The element's natural size in canvas units (a sprite's or a text's size).

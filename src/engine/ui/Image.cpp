@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/VisualHash.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -198,6 +199,13 @@ void Image::DrawRadial(Graphics& g, const ScreenFrame& frame, const std::shared_
     std::vector<int> indices;
     for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
     g.DrawGeometry(image, vertices, indices);
+}
+
+void Image::AddVisualState(VisualHash& hash) const {
+    hash.Add(sprite);
+    hash.Add(static_cast<int>(type)), hash.Add(static_cast<int>(fillMethod));
+    hash.Add(fillAmount), hash.Add(fillOrigin), hash.Add(fillClockwise), hash.Add(fillCenter);
+    hash.Add(preserveAspect), hash.Add(greyscale);
 }
 
 }  // namespace Engine::UI

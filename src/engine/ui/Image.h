@@ -41,6 +41,7 @@ public:
     Vector2 preferredSize() const override;
 
     void Draw(Graphics& graphics, const ScreenFrame& frame, float groupAlpha) override;
+    void AddVisualState(VisualHash& hash) const override;
 
     /// A desaturated copy of an image, made once per image and shared while
     /// the original lives.

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/VisualHash.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 
@@ -186,6 +187,13 @@ void Text::Draw(Graphics& g, const ScreenFrame& frame, float groupAlpha) {
     const float ax = AnchorX(alignment), ay = AnchorY(alignment);
     Rect local{r.x + (r.width - w) * ax, r.y + (r.height - h) * ay, w, h};
     DrawPiece(g, frame, image_, {}, local, tint);
+}
+
+void Text::AddVisualState(VisualHash& hash) const {
+    hash.Add(std::string_view(text));
+    hash.Add(fontSize), hash.Add(bold), hash.Add(static_cast<int>(alignment)), hash.Add(lineSpacing), hash.Add(wrap);
+    hash.Add(outlineWidth), hash.Add(outlineColor);
+    hash.Add(resizeTextForBestFit), hash.Add(resizeTextMinSize), hash.Add(resizeTextMaxSize);
 }
 
 }  // namespace Engine::UI

@@ -42,6 +42,7 @@ public:
     int renderCount() const { return renderCount_; }
 
     void Draw(Graphics& graphics, const ScreenFrame& frame, float groupAlpha) override;
+    void AddVisualState(VisualHash& hash) const override;
 
 private:
     struct Baked {
