@@ -32,7 +32,7 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool software)
 
 void SdlGraphics::BeginFrame() {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    textures_.BeginFrame();
+    textures_.BeginFrame(width_, height_);
     baseClip_.reset();
     clip_.reset();
     ApplyClip();
@@ -117,6 +117,15 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
     // pieces that meet (nine slices) meet on screen too at any scale.
     const int px0 = static_cast<int>(std::lround(dst.x)), py0 = static_cast<int>(std::lround(dst.y));
     const int px1 = static_cast<int>(std::lround(dst.x + dst.width)), py1 = static_cast<int>(std::lround(dst.y + dst.height));
+    if (!rotated && px1 > px0 && py1 > py0) {
+        // Flat colours and vertical gradients (dimmers, fades, backdrops) are
+        // filled directly: no screen-sized copy to bake and keep per size.
+        const TextureCache::Fill fill = textures_.FillOf(image);
+        if (fill != TextureCache::Fill::Picture) {
+            FillRows(*image, src, px0, py0, px1, py1, tint, fill == TextureCache::Fill::Flat);
+            return;
+        }
+    }
     if (!rotated && dst.width > 0 && dst.height > 0) {
         const int w = px1 - px0, h = py1 - py0;
         const bool plain = rgb == Color32{255, 255, 255, 255} && std::fabs(w - src.width) < 0.01f &&
@@ -164,6 +173,28 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     SDL_FPoint centre{pivot.x * dst.width, pivot.y * dst.height};
     SDL_RenderCopyExF(renderer_, t, &s, &d, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlGraphics::FillRows(const Image& image, Rect src, int x0, int y0, int x1, int y1, Color tint, bool flat) {
+    auto colourAt = [&](float row) {
+        const int top = std::clamp(static_cast<int>(std::floor(row)), 0, image.height - 1);
+        const int bottom = std::min(top + 1, image.height - 1);
+        const float t = std::clamp(row - static_cast<float>(top), 0.0f, 1.0f);
+        const Color a = image.At(0, top).ToColor(), b = image.At(0, bottom).ToColor();
+        return Color::Lerp(a, b, t) * tint;
+    };
+    if (flat) {
+        FillRect({static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)},
+                 colourAt(0));
+        return;
+    }
+    // One fill per output row, sampled like a bilinear stretch of the column.
+    const float rowsPerPixel = src.height / static_cast<float>(y1 - y0);
+    const int from = std::max(y0, 0), to = std::min(y1, height_);
+    for (int y = from; y < to; ++y) {
+        const float row = src.y + (static_cast<float>(y - y0) + 0.5f) * rowsPerPixel - 0.5f;
+        FillRect({static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1}, colourAt(row));
+    }
 }
 
 void SdlGraphics::DrawGeometry(const std::shared_ptr<const Image>& image, std::span<const GraphicsVertex> vertices,

@@ -36,6 +36,8 @@ public:
 
 private:
     void ApplyClip();
+    /// Draws a flat or row-gradient image into whole pixels with fills.
+    void FillRows(const Image& image, Rect src, int x0, int y0, int x1, int y1, Color tint, bool flat);
     SDL_Renderer* renderer_;
     bool software_;
     TextureCache textures_;

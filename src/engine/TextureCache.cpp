@@ -51,11 +51,73 @@ TextureCache::Texture TextureCache::Upload(const Image& image) {
 }
 
 void TextureCache::Free(Record& r) {
-    if (r.base.texture) SDL_DestroyTexture(r.base.texture);
+    if (r.base.texture) {
+        SDL_DestroyTexture(r.base.texture);
+        baseBytes_ -= static_cast<size_t>(r.base.width) * r.base.height * 4;
+    }
     r.base = {};
-    for (auto& v : r.variants)
-        if (v.texture.texture) SDL_DestroyTexture(v.texture.texture);
+    for (auto& v : r.variants) FreeVariant(v);
     r.variants.clear();
+}
+
+void TextureCache::FreeVariant(Variant& v) {
+    if (!v.texture.texture) return;
+    SDL_DestroyTexture(v.texture.texture);
+    variantBytes_ -= static_cast<size_t>(v.texture.width) * v.texture.height * 4;
+    v.texture = {};
+}
+
+void TextureCache::BeginFrame(int outputWidth, int outputHeight) {
+    ++frame_;
+    if (outputWidth != outputWidth_ || outputHeight != outputHeight_) {
+        // Every variant was sized for the old output; the new one bakes its own.
+        for (auto& [key, r] : records_) {
+            for (auto& v : r.variants) FreeVariant(v);
+            r.variants.clear();
+        }
+        outputWidth_ = outputWidth;
+        outputHeight_ = outputHeight;
+    }
+}
+
+size_t TextureCache::VariantBudget() const {
+    // Three screens' worth: room for the backdrops and panels drawn at screen
+    // size plus the many small pieces, without a variant per size ever seen.
+    const size_t screen = static_cast<size_t>(std::max(outputWidth_, 1)) * std::max(outputHeight_, 1) * 4;
+    return std::max<size_t>(3 * screen, 4u << 20);
+}
+
+bool TextureCache::MakeRoom(size_t bytes) {
+    const size_t budget = VariantBudget();
+    if (bytes > budget) return false;
+    while (variantBytes_ + bytes > budget) {
+        Variant* oldest = nullptr;
+        for (auto& [key, r] : records_)
+            for (auto& v : r.variants)
+                if (v.texture.texture && v.lastUsed < frame_ && (!oldest || v.lastUsed < oldest->lastUsed)) oldest = &v;
+        if (!oldest) return false;  // everything baked is on screen this frame
+        FreeVariant(*oldest);
+    }
+    return true;
+}
+
+TextureCache::Fill TextureCache::FillOf(const std::shared_ptr<const Image>& image) {
+    if (!image || image->Empty()) return Fill::Picture;
+    Record* r = Find(image);
+    if (r->fill) return *r->fill;
+    const Image& img = *image;
+    bool rows = true, flat = true;
+    for (int y = 0; y < img.height && rows; ++y) {
+        const Color32 first = img.At(0, y);
+        for (int x = 1; x < img.width; ++x)
+            if (!(img.At(x, y) == first)) {
+                rows = false;
+                break;
+            }
+        if (flat && !(first == img.At(0, 0))) flat = false;
+    }
+    r->fill = !rows ? Fill::Picture : flat ? Fill::Flat : Fill::Rows;
+    return *r->fill;
 }
 
 TextureCache::Record* TextureCache::Find(const std::shared_ptr<const Image>& image) {
@@ -75,7 +137,10 @@ TextureCache::Record* TextureCache::Find(const std::shared_ptr<const Image>& ima
 const TextureCache::Texture* TextureCache::Get(const std::shared_ptr<const Image>& image) {
     if (!image || image->Empty()) return nullptr;
     Record* r = Find(image);
-    if (!r->base.texture) r->base = Upload(*image);
+    if (!r->base.texture) {
+        r->base = Upload(*image);
+        baseBytes_ += static_cast<size_t>(r->base.width) * r->base.height * 4;
+    }
     return r->base.texture ? &r->base : nullptr;
 }
 
@@ -95,6 +160,7 @@ const TextureCache::Texture* TextureCache::GetVariant(const std::shared_ptr<cons
         // Only what is drawn the same way on a second frame is worth baking;
         // a size that changes every frame (a scale tween) is left to SDL.
         if (!seenEarlier) return nullptr;
+        if (!MakeRoom(static_cast<size_t>(width) * height * 4)) return nullptr;
         const int sx = std::clamp(static_cast<int>(std::lround(source.x)), 0, image->width - 1);
         const int sy = std::clamp(static_cast<int>(std::lround(source.y)), 0, image->height - 1);
         const int sw = std::clamp(static_cast<int>(std::lround(source.width)), 1, image->width - sx);
@@ -116,13 +182,14 @@ const TextureCache::Texture* TextureCache::GetVariant(const std::shared_ptr<cons
                                      tint.ToColor());
         }
         v.texture = Upload(baked);
+        variantBytes_ += static_cast<size_t>(v.texture.width) * v.texture.height * 4;
         return v.texture.texture ? &v.texture : nullptr;
     }
     if (static_cast<int>(r->variants.size()) >= MaxVariantsPerImage) {
         auto oldest = std::min_element(r->variants.begin(), r->variants.end(),
                                        [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
         if (oldest->lastUsed >= frame_ - 1) return nullptr;  // all in use: this image animates
-        if (oldest->texture.texture) SDL_DestroyTexture(oldest->texture.texture);
+        FreeVariant(*oldest);
         r->variants.erase(oldest);
     }
     Variant v;
@@ -145,7 +212,7 @@ void TextureCache::Sweep(bool allVariants) {
         }
         std::erase_if(r.variants, [&](Variant& v) {
             if (!allVariants && frame_ - v.lastUsed <= VariantLifetimeFrames) return false;
-            if (v.texture.texture) SDL_DestroyTexture(v.texture.texture);
+            FreeVariant(v);
             return true;
         });
         ++it;

@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
         int width = 0, height = 0;
         bool opaque = false;  // no pixel with alpha below 255: blits can skip blending
     };
+    /// What an image holds, for drawing it without a texture at all: one
+    /// colour everywhere (a dimmer, a fade), or one colour per row (a
+    /// vertical gradient), which fill rectangles draw at any size.
+    enum class Fill { Picture, Flat, Rows };
 
     TextureCache(SDL_Renderer* renderer, bool bakeVariants);
     ~TextureCache();
@@ -41,8 +46,19 @@ public:
     const Texture* GetVariant(const std::shared_ptr<const Image>& image, Rect source, Color32 tint, int width,
                               int height);
 
-    /// Called once per frame: counts frames for the variants' ages.
-    void BeginFrame() { ++frame_; }
+    /// How `image` can be drawn (worked out once per image).
+    Fill FillOf(const std::shared_ptr<const Image>& image);
+
+    /// Called once per frame with the output size: counts frames for the
+    /// variants' ages, and drops every variant when the size changed, since
+    /// they were baked for the old one.
+    void BeginFrame(int outputWidth = 0, int outputHeight = 0);
+    /// Bytes held by uploaded images and by baked variants.
+    size_t BaseBytes() const { return baseBytes_; }
+    size_t VariantBytes() const { return variantBytes_; }
+    /// Most bytes baked variants may hold together; the least recently drawn
+    /// go first, and a variant that does not fit is not baked.
+    size_t VariantBudget() const;
     /// Frees textures of images that no longer exist, and variants not drawn
     /// for a while (every variant when `everything`).
     void Sweep(bool allVariants = false);
@@ -60,6 +76,7 @@ private:
         std::weak_ptr<const Image> owner;
         Texture base;
         std::vector<Variant> variants;
+        std::optional<Fill> fill;
     };
     static constexpr int MaxVariantsPerImage = 8;
     static constexpr int VariantLifetimeFrames = 120;
@@ -67,10 +84,15 @@ private:
     Texture Upload(const Image& image);
     Record* Find(const std::shared_ptr<const Image>& image);
     void Free(Record& r);
+    void FreeVariant(Variant& v);
+    /// Evicts variants not drawn this frame until `bytes` more fit the budget.
+    bool MakeRoom(size_t bytes);
 
     SDL_Renderer* renderer_;
     bool bakeVariants_;
     int frame_ = 0;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    size_t baseBytes_ = 0, variantBytes_ = 0;
     std::unordered_map<const Image*, Record> records_;
 };
 

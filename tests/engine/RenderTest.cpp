@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TextureCache.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +16,7 @@
 
 #include "support/TempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -207,6 +209,61 @@ TEST_F(RenderTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
     rt.RunFrames(3);
     EXPECT_EQ(renderer.FramesDrawn(), drawn + 3);
     Renderer::RemoveScreenPass(&custom);
+}
+
+TEST_F(RenderTest, FlatAndGradientImagesAreFilledWithoutTextures) {
+    MakeCamera();
+    // A dimmer-like flat colour and a four-row gradient, both stretched far
+    // beyond their pixels over several frames (when scaled copies get baked).
+    SpriteRenderer* flat = MakeSprite(Red, {-1.5f, 0, 0});
+    flat->sprite = Sprite::From(std::make_shared<Image>(1, 1, Color32{200, 100, 50}), 1.0f / 3);  // 3 x 3 units
+    auto ramp = std::make_shared<Image>(2, 4);
+    const Color32 rows[4] = {{0, 0, 0}, {80, 80, 80}, {160, 160, 160}, {240, 240, 240}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x) ramp->At(x, y) = rows[y];
+    SpriteRenderer* gradient = MakeSprite(Red, {1.5f, 0, 0});
+    gradient->sprite = Sprite::From(ramp, 2.0f / 3);  // 3 x 6 units
+    Image frame;
+    for (int i = 0; i < 3; ++i) frame = renderer.CaptureFrame();
+    EXPECT_EQ(renderer.TextureCount(), 0u);
+    EXPECT_EQ(frame.At(15, 40), (Color32{200, 100, 50}));
+    // Top and bottom output rows of the gradient (pixels 10..69) hold its end rows.
+    EXPECT_EQ(frame.At(45, 11), rows[0]);
+    EXPECT_EQ(frame.At(45, 68), rows[3]);
+    EXPECT_GT(frame.At(45, 40).r, rows[1].r);
+    EXPECT_LT(frame.At(45, 40).r, rows[2].r);
+}
+
+TEST(TextureCacheTest, BakedSizesStayWithinTheBudgetAndGoWithTheOutputSize) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        TextureCache cache(sdl, true);
+        auto picture = std::make_shared<Image>(8, 8);
+        for (int i = 0; i < 64; ++i) picture->pixels[i] = Color32{static_cast<uint8_t>(i * 4), 0, 0};
+        const Rect whole{0, 0, 8, 8};
+        auto bake = [&](int side) {
+            // A variant is baked the second frame it is asked for.
+            cache.BeginFrame(64, 64);
+            cache.GetVariant(picture, whole, Color32{255, 255, 255}, side, side);
+            cache.BeginFrame(64, 64);
+            return cache.GetVariant(picture, whole, Color32{255, 255, 255}, side, side) != nullptr;
+        };
+        const size_t budget = cache.VariantBudget();
+        // Sides whose copies each fit, but not all together; then one too big for any budget.
+        EXPECT_TRUE(bake(600));
+        EXPECT_TRUE(bake(700));
+        EXPECT_TRUE(bake(800));
+        EXPECT_LE(cache.VariantBytes(), budget);
+        EXPECT_GT(cache.VariantBytes(), 0u);
+        EXPECT_FALSE(bake(1100));
+        EXPECT_LE(cache.VariantBytes(), budget);
+        // A new output size drops what was baked for the old one.
+        cache.BeginFrame(128, 64);
+        EXPECT_EQ(cache.VariantBytes(), 0u);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
 }
 
 TEST_F(RenderTest, TintsAndSizesDrawnRepeatedlyMatchTheDirectDraw) {
