@@ -29,6 +29,12 @@ constexpr Color32 Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255}, Yellow{255,
     Backdrop{20, 30, 40};
 
 std::shared_ptr<Image> Solid(Color32 c, int side = 10) { return std::make_shared<Image>(side, side, c); }
+// Not one colour per row, so drawn from a texture like any picture.
+std::shared_ptr<Image> Picture(Color32 c, int side = 10) {
+    auto img = Solid(c, side);
+    for (int y = 0; y < side; ++y) img->At(0, y) = Color32{0, 0, 0};
+    return img;
+}
 
 // Output 60 x 80 pixels, cameras of half-height 4: ten pixels per world unit,
 // the world origin at pixel (30, 40).
@@ -136,10 +142,11 @@ TEST_F(RenderTest, ACameraDrawsOnlyInsideItsViewport) {
 TEST_F(RenderTest, TexturesOfDroppedImagesAreReleased) {
     MakeCamera();
     SpriteRenderer* s = MakeSprite(Red, {0, 0, 0});
+    s->sprite = Sprite::From(Picture(Red), 10);
     renderer.CaptureFrame();
     const size_t withSprite = renderer.TextureCount();
     EXPECT_GE(withSprite, 1u);
-    s->sprite = Sprite::From(Solid(Green), 10);  // the red image has no owner left
+    s->sprite = Sprite::From(Picture(Green), 10);  // the red image has no owner left
     EXPECT_EQ(renderer.CaptureFrame().At(30, 40), Green);
     renderer.ReleaseUnused();
     EXPECT_EQ(renderer.TextureCount(), withSprite);
