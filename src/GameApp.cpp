@@ -37,13 +37,13 @@ namespace Mintfall {
 namespace {
 // A window whose picture has not changed for a few frames shows a still game:
 // rather than stepping 60 times a second for nothing, the loop waits for the
-// player (any window event wakes it at once) or for about a twentieth of a
+// player (any window event wakes it at once) or for about a fifteenth of a
 // second, so timers and waits still come due. Simulated clocks (recording,
 // replay, headless) step exactly as ever, and so does the autoplay player,
 // whose taps arrive without window events.
 void WaitWhileIdle(Engine::Renderer* renderer, Engine::Runtime& runtime, bool autoplaying) {
     constexpr int IdleAfterFrames = 3;
-    constexpr double IdleWaitSeconds = 0.035;
+    constexpr double IdleWaitSeconds = 0.05;
     if (!renderer || autoplaying || runtime.clock().IsSimulated()) return;
     if (renderer->FramesUnchanged() < IdleAfterFrames) return;
     if (auto* input = Engine::InputSystem::Current()) input->WaitForEvents(IdleWaitSeconds);
