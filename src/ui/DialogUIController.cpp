@@ -54,18 +54,7 @@ void DialogUIController::Present(const Message& m) {
     if (auto* t = titleText.get()) t->text = m.title;
     if (auto* t = messageText.get()) t->text = m.message;
     if (auto* t = buttonText.get()) t->text = m.button;
-    if (auto* b = button.get()) b->interactable = false;
-    TweenHelper::Clear(sequenceHide);
-    TweenHelper::Initialize(sequenceShow);
-    if (auto* popup = rectPopup.get()) {
-        popup->transform().SetLocalScale(Vector3::Zero());
-        sequenceShow.Insert(0, UIActions::ScaleFromTo(popup->transform(), 0, 1, 0.25f, Ease::OutBack, 2)
-                                   .OnStart(UIActions::SetActive(popup->gameObject(), true))
-                                   .OnComplete(UIActions::SetInteractable(button.get(), true)));
-    }
-    if (auto* overlay = imageOverlay.get())
-        sequenceShow.Insert(0, UIActions::FadeAlpha(*overlay, OverlayOpacity, 0.15f)
-                                   .OnStart(UIActions::SetActive(overlay->gameObject(), true)));
+    UIActions::PopIn(sequenceShow, sequenceHide, rectPopup.get(), imageOverlay.get(), OverlayOpacity, button.get());
 }
 
 void DialogUIController::Close() {
@@ -80,14 +69,7 @@ void DialogUIController::Close() {
     }
     isShowing = false;
     shownMessage.clear();
-    TweenHelper::Clear(sequenceShow);
-    TweenHelper::Initialize(sequenceHide);
-    if (auto* overlay = imageOverlay.get())
-        sequenceHide.Insert(0, UIActions::FadeAlpha(*overlay, 0, 0.2f)
-                                   .OnComplete(UIActions::SetActive(overlay->gameObject(), false)));
-    if (auto* popup = rectPopup.get())
-        sequenceHide.Insert(0, UIActions::ScaleFromTo(popup->transform(), 1, 0, 0.2f, Ease::InBack, 2)
-                                   .OnComplete(UIActions::SetActive(popup->gameObject(), false)));
+    UIActions::PopOut(sequenceShow, sequenceHide, rectPopup.get(), imageOverlay.get(), 0.2f);
 }
 
 }  // namespace Mintfall::UI

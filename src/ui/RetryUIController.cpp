@@ -29,32 +29,13 @@ void RetryUIController::OnDestroy() {
 void RetryUIController::Show() {
     if (isShowing) return;
     isShowing = true;
-    if (auto* b = buttonRetry.get()) b->interactable = false;
-    // A hide still running would switch the popup off under the new show.
-    TweenHelper::Clear(sequenceHide);
-    TweenHelper::Initialize(sequenceShow);
-    if (auto* popup = rectPopup.get()) {
-        popup->transform().SetLocalScale(Vector3::Zero());
-        sequenceShow.Insert(0, UIActions::ScaleFromTo(popup->transform(), 0, 1, 0.25f, Ease::OutBack, 2)
-                              .OnStart(UIActions::SetActive(popup->gameObject(), true))
-                              .OnComplete(UIActions::SetInteractable(buttonRetry.get(), true)));
-    }
-    if (auto* overlay = imageOverlay.get())
-        sequenceShow.Insert(0, UIActions::FadeAlpha(*overlay, OverlayOpacity, 0.15f)
-                              .OnStart(UIActions::SetActive(overlay->gameObject(), true)));
+    UIActions::PopIn(sequenceShow, sequenceHide, rectPopup.get(), imageOverlay.get(), OverlayOpacity, buttonRetry.get());
 }
 
 void RetryUIController::Hide() {
     if (!isShowing) return;
     isShowing = false;
-    TweenHelper::Clear(sequenceShow);
-    TweenHelper::Initialize(sequenceHide);
-    if (auto* overlay = imageOverlay.get())
-        sequenceHide.Insert(0, UIActions::FadeAlpha(*overlay, 0, 0.25f)
-                              .OnComplete(UIActions::SetActive(overlay->gameObject(), false)));
-    if (auto* popup = rectPopup.get())
-        sequenceHide.Insert(0, UIActions::ScaleFromTo(popup->transform(), 1, 0, 0.25f, Ease::InBack, 2)
-                              .OnComplete(UIActions::SetActive(popup->gameObject(), false)));
+    UIActions::PopOut(sequenceShow, sequenceHide, rectPopup.get(), imageOverlay.get(), 0.25f);
 }
 
 void RetryUIController::ButtonRetry_OnClicked() {

@@ -69,32 +69,14 @@ void SettingsUIController::Show() {
     isShowing = true;
     Time::SetPaused(Time::PauseReason::Menu, true);
     Refresh();
-    if (auto* b = buttonResume.get()) b->interactable = false;
-    TweenHelper::Clear(sequenceHide);
-    TweenHelper::Initialize(sequenceShow);
-    if (auto* popup = rectPopup.get()) {
-        popup->transform().SetLocalScale(Vector3::Zero());
-        sequenceShow.Insert(0, UIActions::ScaleFromTo(popup->transform(), 0, 1, 0.25f, Ease::OutBack, 2)
-                                   .OnStart(UIActions::SetActive(popup->gameObject(), true))
-                                   .OnComplete(UIActions::SetInteractable(buttonResume.get(), true)));
-    }
-    if (auto* overlay = imageOverlay.get())
-        sequenceShow.Insert(0, UIActions::FadeAlpha(*overlay, OverlayOpacity, 0.15f)
-                                   .OnStart(UIActions::SetActive(overlay->gameObject(), true)));
+    UIActions::PopIn(sequenceShow, sequenceHide, rectPopup.get(), imageOverlay.get(), OverlayOpacity, buttonResume.get());
 }
 
 void SettingsUIController::Hide() {
     if (!isShowing) return;
     isShowing = false;
     Time::SetPaused(Time::PauseReason::Menu, false);
-    TweenHelper::Clear(sequenceShow);
-    TweenHelper::Initialize(sequenceHide);
-    if (auto* overlay = imageOverlay.get())
-        sequenceHide.Insert(0, UIActions::FadeAlpha(*overlay, 0, 0.2f)
-                                   .OnComplete(UIActions::SetActive(overlay->gameObject(), false)));
-    if (auto* popup = rectPopup.get())
-        sequenceHide.Insert(0, UIActions::ScaleFromTo(popup->transform(), 1, 0, 0.2f, Ease::InBack, 2)
-                                   .OnComplete(UIActions::SetActive(popup->gameObject(), false)));
+    UIActions::PopOut(sequenceShow, sequenceHide, rectPopup.get(), imageOverlay.get(), 0.2f);
 }
 
 }  // namespace Mintfall::UI

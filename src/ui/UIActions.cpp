@@ -5,7 +5,9 @@
 #include "engine/Log.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "services/ui/ButtonEx.h"
+#include "util/TweenHelper.h"
 
 namespace Mintfall {
 
@@ -37,6 +39,31 @@ Tween UIActions::ScaleFromTo(Transform& transform, float from, float to, float d
                transform, [from] { return from; }, [t](float s) { t->SetLocalScale({s, s, s}); }, to, duration)
         .SetEase(ease, overshoot)
         .SetUnscaled();
+}
+
+void UIActions::PopIn(Sequence& show, Sequence& hide, UI::RectTransform* popup, UI::Image* overlay,
+                      float overlayOpacity, Oriel::UI::ButtonEx* button) {
+    if (button) button->interactable = false;
+    TweenHelper::Clear(hide);
+    TweenHelper::Initialize(show);
+    if (popup) {
+        popup->transform().SetLocalScale(Vector3::Zero());
+        show.Insert(0, ScaleFromTo(popup->transform(), 0, 1, 0.25f, Ease::OutBack, 2)
+                           .OnStart(SetActive(popup->gameObject(), true))
+                           .OnComplete(SetInteractable(button, true)));
+    }
+    if (overlay)
+        show.Insert(0, FadeAlpha(*overlay, overlayOpacity, 0.15f).OnStart(SetActive(overlay->gameObject(), true)));
+}
+
+void UIActions::PopOut(Sequence& show, Sequence& hide, UI::RectTransform* popup, UI::Image* overlay, float duration) {
+    TweenHelper::Clear(show);
+    TweenHelper::Initialize(hide);
+    if (overlay)
+        hide.Insert(0, FadeAlpha(*overlay, 0, duration).OnComplete(SetActive(overlay->gameObject(), false)));
+    if (popup)
+        hide.Insert(0, ScaleFromTo(popup->transform(), 1, 0, duration, Ease::InBack, 2)
+                           .OnComplete(SetActive(popup->gameObject(), false)));
 }
 
 namespace {

@@ -9,7 +9,9 @@ class GameObject;
 class Transform;
 namespace UI {
 class Image;
+class RectTransform;
 }
+class Sequence;
 }  // namespace Engine
 namespace Oriel::UI {
 class ButtonEx;
@@ -28,6 +30,14 @@ public:
     /// Uniform local scale from `from` (when the tween starts) to `to`, on real time.
     static Engine::Tween ScaleFromTo(Engine::Transform& transform, float from, float to, float duration,
                                      Engine::Ease ease, float overshoot);
+    /// A modal panel's entrance: the panel pops in over its dimmer, and
+    /// `button` becomes clickable only once the panel is whole. A hide still
+    /// running is cancelled first, or it would switch the panel off under the show.
+    static void PopIn(Engine::Sequence& show, Engine::Sequence& hide, Engine::UI::RectTransform* popup,
+                      Engine::UI::Image* overlay, float overlayOpacity, Oriel::UI::ButtonEx* button);
+    /// The way out again, over `duration` seconds of real time.
+    static void PopOut(Engine::Sequence& show, Engine::Sequence& hide, Engine::UI::RectTransform* popup,
+                       Engine::UI::Image* overlay, float duration);
     /// Retry, NextLevel or Revive of the puzzle scene's GameController,
     /// unless `replacement` is set (tools and tests put their own there).
     static void Retry(const std::function<void()>& replacement);
