@@ -39,13 +39,7 @@ protected:
         auto o = Options();
         o.level = 6;  // both offered kinds unlocked
         Boot(o);
-        ASSERT_GT(StepUntil([] {
-                      auto* g = GameController::Instance();
-                      return g && g->IsGameStarted() &&
-                             !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
-                                 {Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f}) &&
-                             Oriel::AdManager::IsAdReady(Oriel::AdType::Rewarded);
-                  }, 3000),
+        ASSERT_GT(StepUntil([] { return PlayIsOpen() && Oriel::AdManager::IsAdReady(Oriel::AdType::Rewarded); }, 3000),
                   0);
         for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo})
             if (UserData::Booster(t) > 0) UserData::UseBooster(t, UserData::Booster(t));

@@ -48,12 +48,7 @@ protected:
         Boot(o);
         // The boosters' own lessons are tested apart.
         TestSupport::SkipLessons([this] { game->Step(); });
-        ASSERT_GT(StepUntil([] {
-                      auto* g = GameController::Instance();
-                      return g && g->IsGameStarted() &&
-                             !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
-                                 {Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
-                  }, 3000), 0);
+        ASSERT_GT(StepUntil(PlayIsOpen, 3000), 0);
         // Stocks are loaded as the application starts; a gift comes after.
         for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo, BoosterType::Shuffle})
             UserData::AddBooster(t, stock);

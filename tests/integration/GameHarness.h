@@ -1,8 +1,11 @@
 #pragma once
 #include "app/UserData.h"
+#include "core/GameController.h"
 #include "engine/Files.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
+#include "engine/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/AdMediation.h"
 #include "platform/Analytics.h"
@@ -88,6 +91,15 @@ protected:
             if (done()) return i;
         }
         return -1;
+    }
+
+    /// The level is in play and nothing (loading screen, fade, lesson panel)
+    /// covers the middle of the screen, so a tap there reaches the board.
+    static bool PlayIsOpen() {
+        auto* g = Mintfall::GameController::Instance();
+        return g && g->IsGameStarted() &&
+               !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
+                   {Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
     }
 
     static bool GameSceneLoaded() {

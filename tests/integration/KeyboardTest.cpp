@@ -35,12 +35,7 @@ class KeyboardTest : public TestSupport::GameHarness {
 protected:
     void SetUp() override {
         Boot();
-        ASSERT_GT(StepUntil([] {
-                      auto* g = GameController::Instance();
-                      return g && g->IsGameStarted() &&
-                             !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
-                                 {Screen::width() / 2.0f, Screen::height() / 2.0f});
-                  }, 3000),
+        ASSERT_GT(StepUntil(PlayIsOpen, 3000),
                   0);
     }
     void Key(Engine::Key k, int frames = 2) {

@@ -75,11 +75,7 @@ TEST_F(LayoutTest, TheTopBarRidesOnTheBoardAndTheWaitingTrayReadsAsNext) {
         o.width = size.w;
         o.height = size.h;
         Boot(o);
-        ASSERT_GT(StepUntil([] {
-                      auto* g = GameController::Instance();
-                      return g && g->IsGameStarted() && !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
-                                                            {Screen::width() / 2.0f, Screen::height() / 2.0f});
-                  }, 3000),
+        ASSERT_GT(StepUntil(PlayIsOpen, 3000),
                   0);
         auto* hud = Mintfall::InGameUIController::Instance();
         ASSERT_NE(hud, nullptr);

@@ -64,12 +64,7 @@ protected:
             ASSERT_GT(StepUntil([] { return Oriel::SecurePrefs::IsInitialized(); }), 0);
             beforeScene();
         }
-        ASSERT_GT(StepUntil([] {
-                      auto* g = GameController::Instance();
-                      return g && g->IsGameStarted() &&
-                             !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
-                                 {Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
-                  }, 3000),
+        ASSERT_GT(StepUntil(PlayIsOpen, 3000),
                   0);
         ASSERT_GT(StepUntil([] { return GameController::Instance()->IsGenerationDone(); }), 0);
     }

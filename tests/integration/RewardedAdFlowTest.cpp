@@ -34,12 +34,7 @@ class RewardedAdFlowTest : public TestSupport::GameHarness {
 protected:
     void Start(Mintfall::LaunchOptions o) {
         Boot(o);
-        ASSERT_GT(StepUntil([] {
-                      auto* g = GameController::Instance();
-                      return g && g->IsGameStarted() &&
-                             !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
-                                 {Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
-                  }, 3000),
+        ASSERT_GT(StepUntil(PlayIsOpen, 3000),
                   0);
     }
     void Tap(Engine::Vector2 at) {

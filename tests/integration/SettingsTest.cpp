@@ -37,12 +37,7 @@ class SettingsTest : public TestSupport::GameHarness {
 protected:
     void SetUp() override {
         Boot();
-        ASSERT_GT(StepUntil([] {
-                      auto* g = GameController::Instance();
-                      return g && g->IsGameStarted() &&
-                             !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
-                                 {Screen::width() / 2.0f, Screen::height() / 2.0f});
-                  }, 3000),
+        ASSERT_GT(StepUntil(PlayIsOpen, 3000),
                   0);
     }
     void TearDown() override {
