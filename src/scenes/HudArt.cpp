@@ -41,6 +41,24 @@ void Badge(Painter& p, Vector2 c, float r, Color colour) {
     p.SetBlendMode(BlendMode::Over);
 }
 
+// A round teal button of the top bar: the badge, and on it a white glyph
+// that `glyph` draws round the centre, lifted by a soft shadow.
+template <class Glyph>
+Image TopBarButton(Glyph glyph) {
+    constexpr int S = 160;
+    const Vector2 c{80, 74};
+    Image img(S, S);
+    Painter p(img);
+    const Color teal = Color::Hex(0x1cb4c8);
+    Badge(p, c, 62, teal);
+    Image face(S, S);
+    Painter g(face);
+    glyph(g, c);
+    ArtKit::DropShadow(p, face, {0, 4}, 3, 0.65f, ArtKit::Shade(teal, 0.35f));
+    ArtKit::Composite(p, face);
+    return img;
+}
+
 }  // namespace
 
 std::shared_ptr<const Image> HudArt::LevelPill() {
@@ -68,55 +86,37 @@ std::shared_ptr<const Image> HudArt::LevelPill() {
 std::shared_ptr<const Image> HudArt::RetryButton() {
     static std::shared_ptr<const Image> slot;
     return Once(slot, [] {
-        constexpr int S = 160;
-        const Vector2 c{80, 74};
-        Image img(S, S);
-        Painter p(img);
-        const Color teal = Color::Hex(0x1cb4c8);
-        Badge(p, c, 62, teal);
-        // The turning arrow: most of a ring with a head at its end.
-        Image glyph(S, S);
-        Painter g(glyph);
-        const float r = 30, from = -Pi * 0.32f, to = Pi * 1.38f;
-        g.DrawPolyline(ArtKit::Arc(c, r, from, to, 40), 13, Color::White());
-        const Vector2 end{c.x + std::cos(from) * r, c.y + std::sin(from) * r};
-        const Vector2 tangent{std::sin(from), -std::cos(from)};  // against the ring's direction
-        const Vector2 normal{std::cos(from), std::sin(from)};
-        const Vector2 head[] = {end + tangent * 20, end + normal * 19 - tangent * 6, end - normal * 19 - tangent * 6};
-        g.FillPolygon(head, Color::White());
-        ArtKit::DropShadow(p, glyph, {0, 4}, 3, 0.65f, ArtKit::Shade(teal, 0.35f));
-        ArtKit::Composite(p, glyph);
-        return img;
+        return TopBarButton([](Painter& g, Vector2 c) {
+            // The turning arrow: most of a ring with a head at its end.
+            const float r = 30, from = -Pi * 0.32f, to = Pi * 1.38f;
+            g.DrawPolyline(ArtKit::Arc(c, r, from, to, 40), 13, Color::White());
+            const Vector2 end{c.x + std::cos(from) * r, c.y + std::sin(from) * r};
+            const Vector2 tangent{std::sin(from), -std::cos(from)};  // against the ring's direction
+            const Vector2 normal{std::cos(from), std::sin(from)};
+            const Vector2 head[] = {end + tangent * 20, end + normal * 19 - tangent * 6, end - normal * 19 - tangent * 6};
+            g.FillPolygon(head, Color::White());
+        });
     });
 }
 
 std::shared_ptr<const Image> HudArt::GearButton() {
     static std::shared_ptr<const Image> slot;
     return Once(slot, [] {
-        constexpr int S = 160;
-        const Vector2 c{80, 74};
-        Image img(S, S);
-        Painter p(img);
-        const Color teal = Color::Hex(0x1cb4c8);
-        Badge(p, c, 62, teal);
-        // Eight square teeth round a ring, the hub cut out.
-        Image glyph(S, S);
-        Painter g(glyph);
-        std::vector<Vector2> outline;
-        constexpr int Teeth = 8;
-        for (int i = 0; i < Teeth * 4; ++i) {
-            const float a = (static_cast<float>(i) / (Teeth * 4)) * 2 * Pi;
-            const bool tooth = (i % 4) == 1 || (i % 4) == 2;
-            const float r = tooth ? 38.0f : 29.0f;
-            outline.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
-        }
-        g.FillPolygon(outline, Color::White());
-        g.SetBlendMode(BlendMode::Erase);
-        g.FillCircle(c, 12, Color::White());
-        g.SetBlendMode(BlendMode::Over);
-        ArtKit::DropShadow(p, glyph, {0, 4}, 3, 0.65f, ArtKit::Shade(teal, 0.35f));
-        ArtKit::Composite(p, glyph);
-        return img;
+        return TopBarButton([](Painter& g, Vector2 c) {
+            // Eight square teeth round a ring, the hub cut out.
+            std::vector<Vector2> outline;
+            constexpr int Teeth = 8;
+            for (int i = 0; i < Teeth * 4; ++i) {
+                const float a = (static_cast<float>(i) / (Teeth * 4)) * 2 * Pi;
+                const bool tooth = (i % 4) == 1 || (i % 4) == 2;
+                const float r = tooth ? 38.0f : 29.0f;
+                outline.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+            }
+            g.FillPolygon(outline, Color::White());
+            g.SetBlendMode(BlendMode::Erase);
+            g.FillCircle(c, 12, Color::White());
+            g.SetBlendMode(BlendMode::Over);
+        });
     });
 }
 
