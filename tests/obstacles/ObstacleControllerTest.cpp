@@ -193,3 +193,44 @@ TEST_F(PlacedObstaclesTest, TheLevelStartPlacesHandPlacedObstaclesWithTheirLifeA
 }
 
 }  // namespace
+
+namespace {
+
+class GrassShareTest : public ObstacleFixture {};
+
+// The share is counted over every pile the level start made, and it rounds up:
+// the piles visited are the smallest whole number not below percent x piles.
+TEST_F(GrassShareTest, TheLevelStartCoversTheShareOfItsPilesRoundedUp) {
+    struct Case {
+        int percent;
+        int grassyPiles;
+    };
+    // Eight piles of four: 1 % of 8 is 0.08 and still covers one, 25 % is
+    // exactly 2 and covers no third, 30 % is 2.4 and covers three.
+    const Case cases[] = {{1, 1}, {25, 2}, {30, 3}, {99, 8}, {100, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("grass " + std::to_string(c.percent) + " %");
+        Mintfall::LevelData level = EmptyPlan();
+        level.groups = {"group_4"};
+        level.groupMaxColor = 2;
+        level.coinData = {{ColorType::Red, 16}, {ColorType::Blue, 16}};
+        level.obstacleData = {{ObstacleType::Grass, c.percent}};
+        GameController* gc = MakeBoard(level);
+        const std::vector<Group*> piles = gc->gameObject().GetComponentsInChildren<Group>();
+        ASSERT_EQ(piles.size(), 8u);
+        int grassy = 0;
+        for (Group* g : piles) {
+            const size_t tufts = g->GetGrasses().size();
+            // A visited pile of four has half its coins covered; the others none.
+            EXPECT_TRUE(tufts == 0 || tufts == 2) << tufts;
+            if (tufts > 0) ++grassy;
+        }
+        EXPECT_EQ(grassy, c.grassyPiles);
+        // The next level is a fresh scene: nothing of this board may be counted there.
+        Engine::Destroy(&gc->gameObject());
+        obstacles->GrassObstacleData = {false, 0};
+        Frames(1);
+    }
+}
+
+}  // namespace
