@@ -27,6 +27,7 @@
 #include "services/ServiceModules.h"
 #include "engine/InputRecording.h"
 #include "scenes/Scenes.h"
+#include "scenes/art/IconArt.h"
 
 #include <algorithm>
 #include <chrono>
@@ -141,6 +142,10 @@ bool GameApp::Boot(std::string* error) {
         if (error) *error = Engine::Display::FailureMessage(sdlError);
         return false;
     }
+    // The same picture the desktop entry's icons are painted from, so a window
+    // manager that does not match windows to launchers still shows the coins.
+    // 64 px is what title bars and switchers scale from without visible loss.
+    if (!options_.headless) display_->SetIcon(Mintfall::IconArt::AppIcon(64));
 
     // A recording is replayed on simulated frames, so it is made on them too.
     std::unique_ptr<Engine::Clock> clock;

@@ -1,5 +1,6 @@
 #include "engine/Display.h"
 
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 
@@ -92,6 +93,20 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     if (index >= 0 && SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
     d->Refresh();
     return d;
+}
+
+bool Display::SetIcon(const Image& icon) {
+    if (!window_ || icon.Empty()) return false;
+    // SDL copies the pixels into the window's property, so the surface can borrow them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(icon.pixels.data()), icon.width,
+                                                              icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warningf("Display: the window icon could not be set ({})", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 Display::~Display() {

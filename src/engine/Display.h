@@ -12,6 +12,8 @@ struct SDL_Surface;
 
 namespace Engine {
 
+struct Image;
+
 struct DisplayOptions {
     /// No window: software rendering into an off-screen surface.
     bool headless = false;
@@ -65,6 +67,9 @@ public:
     /// Full screen on the window's display, or back to the window. Nothing headless.
     void SetFullScreen(bool on);
     bool FullScreen() const;
+    /// The picture window managers show in title bars and window switchers.
+    /// False headless, or when SDL cannot take the picture.
+    bool SetIcon(const Image& icon);
     /// The usable area of every display, the primary first (empty without video).
     static std::vector<DesktopRect> Desktops();
 

@@ -35,6 +35,19 @@ for opt in $("$prefix/bin/mintfall" --help | grep -o -- '--[a-z][a-z-]*' | sort 
   grep -q -- "$opt" <<<"$man_text" || fail "the manual does not list $opt"
 done
 
+# Every key of --help is a heading of the manual's KEYS section. The help
+# lists them as "KEY / KEY: what" or "KEY, KEY: what", several to a line when
+# set apart by runs of spaces.
+help_keys="$("$prefix/bin/mintfall" --help | sed -n '/^Keys in the game:/,$p' | tail -n +2 |
+  sed 's/   */\n/g' | sed -n 's/^ *\([^:]*\):.*/\1/p' | sed 's# / #\n#g; s#, #\n#g' | sed '/^$/d')"
+[ -n "$help_keys" ] || fail "--help lists no keys"
+man_keys="$(gzip -dc "$prefix/share/man/man6/mintfall.6.gz" |
+  awk '/^\.SH/ { sec = ($2 == "KEYS") } sec && tag { print; tag = 0 } sec && /^\.TP/ { tag = 1 }' |
+  sed -E 's/^\.[A-Z]+ //; s/"[^"]*"/ /g' | tr ' ' '\n' | sed '/^$/d')"
+while read -r key; do
+  grep -qxF -- "$key" <<<"$man_keys" || fail "the manual's KEYS section does not list $key"
+done <<<"$help_keys"
+
 # The installed game runs on its installed assets, from anywhere.
 mkdir "$work/data"
 (cd / && env -u MINTFALL_ASSETS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
