@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 namespace Engine {
@@ -27,30 +28,47 @@ WindowPlacement WindowPlacement::Choose(const std::vector<DesktopRect>& displays
                                         const std::optional<WindowPlacement>& remembered) {
     const DesktopRect primary = Primary(displays);
     WindowPlacement out;
-    if (remembered && remembered->width >= MinSide && remembered->height >= MinSide) {
+    if (remembered && (remembered->width < MinSide || remembered->height < MinSide))
+        Log::Infof("Window: the remembered size {}x{} is too small to play in; using the default size", remembered->width,
+                   remembered->height);
+    else if (remembered) {
         out = *remembered;
-        // The display the window was on, judged by the window's centre.
+        // The display the window was on: the one it covers most. A window may
+        // hang off its display's edge (or be larger than it) and still be on it.
         const DesktopRect* home = nullptr;
-        if (out.x && out.y)
-            for (const DesktopRect& d : displays)
-                if (d.Contains(*out.x + out.width / 2, *out.y + out.height / 2)) home = &d;
+        if (out.x && out.y) {
+            int64_t best = 0;
+            for (const DesktopRect& d : displays) {
+                const int64_t w = std::min(*out.x + out.width, d.x + d.w) - std::max(*out.x, d.x);
+                const int64_t h = std::min(*out.y + out.height, d.y + d.h) - std::max(*out.y, d.y);
+                if (w > 0 && h > 0 && w * h > best) best = w * h, home = &d;
+            }
+        }
+        const bool gone = !home && out.x && out.y;
         if (!home) {
-            if (out.x && out.y) Log::Infof("Window: its display is gone; placed on the primary display");
             home = &primary;
             out.x.reset();
             out.y.reset();
         }
-        if (out.width > home->w || out.height > home->h) {
+        const bool shrink = out.width > home->w || out.height > home->h;
+        if (shrink) {
             // Keep the shape, shrink to the display.
             const float k = std::min(static_cast<float>(home->w) / static_cast<float>(out.width),
                                      static_cast<float>(home->h) / static_cast<float>(out.height));
             out.width = std::max(MinSide, static_cast<int>(std::floor(static_cast<float>(out.width) * k)));
             out.height = std::max(MinSide, static_cast<int>(std::floor(static_cast<float>(out.height) * k)));
-            Log::Infof("Window: the remembered size is larger than its display; shrunk to {}x{}", out.width, out.height);
         }
+        if (gone && shrink)
+            Log::Infof("Window: its display is gone and it is larger than the primary display; shrunk to {}x{} there",
+                       out.width, out.height);
+        else if (gone)
+            Log::Infof("Window: its display is gone; placed on the primary display");
+        else if (shrink)
+            Log::Infof("Window: the remembered size is larger than its display; shrunk to {}x{}", out.width, out.height);
         if (out.x && out.y) {
-            out.x = std::clamp(*out.x, home->x, home->x + home->w - out.width);
-            out.y = std::clamp(*out.y, home->y, home->y + home->h - out.height);
+            // A display narrower than the smallest window keeps the window's left or top edge on it.
+            out.x = std::clamp(*out.x, home->x, std::max(home->x, home->x + home->w - out.width));
+            out.y = std::clamp(*out.y, home->y, std::max(home->y, home->y + home->h - out.height));
         }
         return out;
     }

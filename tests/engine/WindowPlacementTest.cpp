@@ -36,22 +36,39 @@ TEST(WindowPlacementTest, TheFirstWindowFitsTheDesktopsThereAreNow) {
         std::optional<WindowPlacement> remembered;
         int w, h;
         std::optional<int> x, y;
+        const char* says;  // the one line the player's log gets, or nothing
     } cases[] = {
-        {"first run: portrait, 85 % of the height", one, std::nullopt, 516, 918, std::nullopt, std::nullopt},
-        {"first run on a tall display", portraitPhoneLike, std::nullopt, 612, 1088, std::nullopt, std::nullopt},
-        {"remembered on the second display", two, At(800, 900, 2200, 100), 800, 900, 2200, 100},
-        {"its display unplugged: centred on the primary", one, At(800, 900, 2200, 100), 800, 900, std::nullopt, std::nullopt},
-        {"larger than every display: shrunk, shape kept", one, At(3000, 1500, 0, 0), 1920, 960, 0, 0},
-        {"hanging off the edge: pulled back in", one, At(600, 900, 1500, 400), 600, 900, 1320, 180},
-        {"a size nobody can play: the default", one, At(20, 30, 0, 0), 516, 918, std::nullopt, std::nullopt},
-        {"no display known: a sane size", {}, std::nullopt, 489, 870, std::nullopt, std::nullopt},
+        {"first run: portrait, 85 % of the height", one, std::nullopt, 516, 918, std::nullopt, std::nullopt, nullptr},
+        {"first run on a tall display", portraitPhoneLike, std::nullopt, 612, 1088, std::nullopt, std::nullopt, nullptr},
+        {"remembered on the second display", two, At(800, 900, 2200, 100), 800, 900, 2200, 100, nullptr},
+        {"its display unplugged: centred on the primary", one, At(800, 900, 2200, 100), 800, 900, std::nullopt, std::nullopt,
+         "display is gone"},
+        {"larger than every display: shrunk, shape kept", one, At(3000, 1500, 0, 0), 1920, 960, 0, 0, "larger than its display"},
+        {"larger than its display, never placed", two, At(3000, 1500, std::nullopt, std::nullopt), 1920, 960, std::nullopt,
+         std::nullopt, "larger than its display"},
+        {"unplugged and larger than the primary: one line for both", one, At(3000, 1500, 2500, 100), 1920, 960, std::nullopt,
+         std::nullopt, "gone and it is larger"},
+        {"across two displays: onto the one it covers most", two, At(800, 900, 1800, 100), 800, 900, 1920, 100, nullptr},
+        {"hanging off the edge: pulled back in", one, At(600, 900, 1500, 400), 600, 900, 1320, 180, nullptr},
+        {"a size nobody can play: the default", one, At(20, 30, 0, 0), 516, 918, std::nullopt, std::nullopt, "too small"},
+        {"a negative size: the default", one, At(-640, 960, 0, 0), 516, 918, std::nullopt, std::nullopt, "too small"},
+        {"no display known: a sane size", {}, std::nullopt, 489, 870, std::nullopt, std::nullopt, nullptr},
+        {"a display smaller than any window: its corner", {{0, 0, 150, 120}}, At(600, 900, -250, -400), 200, 200, 0, 0,
+         "larger than its display"},
     };
     for (const Case& c : cases) {
+        Engine::LogCapture log;
         const WindowPlacement p = WindowPlacement::Choose(c.displays, c.remembered);
         EXPECT_EQ(p.width, c.w) << c.name;
         EXPECT_EQ(p.height, c.h) << c.name;
         EXPECT_EQ(p.x, c.x) << c.name;
         EXPECT_EQ(p.y, c.y) << c.name;
+        if (c.says) {
+            ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+            EXPECT_NE(log.Texts().front().find(c.says), std::string::npos) << c.name << ": " << log.Texts().front();
+        } else {
+            EXPECT_TRUE(log.Lines().empty()) << c.name << ": " << log.Texts().front();
+        }
     }
     EXPECT_TRUE(WindowPlacement::Choose(one, At(800, 900, 10, 10, true)).fullscreen) << "full screen is remembered";
 }

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The game's window as a desktop meets it, on a private virtual X server: it
+# carries the game's icon, and a window settings file that is damaged, from a
+# newer version, on a display that is gone or larger than the screen gives a
+# window that fits, one clear line in the log and a sane file at exit.
+# window.sh <mintfall binary>
+set -euo pipefail
+game="$1"
+fail() { echo "window: $*" >&2; exit 1; }
+for tool in Xvfb xprop xwininfo; do command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"; done
+
+work="$(mktemp -d)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=":$(cat "$work/display")"
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 SDL_RENDER_DRIVER=software
+screen_w=1280 screen_h=1024
+
+# --- The icon, read back from the window's property while it is open.
+mkdir "$work/icon"
+"$game" --seed 1 --frames 100000 --data-dir "$work/icon" >"$work/icon.log" 2>&1 &
+pid=$!
+icon=""
+for _ in $(seq 300); do
+  win="$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Mintfall".*/\1/p' | head -1)"
+  if [ -n "$win" ]; then
+    icon="$(xprop -id "$win" -notype -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON 2>/dev/null || true)"
+    case "$icon" in *", "*) break ;; esac
+  fi
+  kill -0 "$pid" 2>/dev/null || { cat "$work/icon.log" >&2; fail "the game ended before its window showed"; }
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+case "$icon" in *", "*) ;; *) fail "the window has no icon (${icon:-no window found})" ;; esac
+# Width, height, then ARGB words row by row: the tile's corner is clear and its
+# middle opaque, which a wrong pixel layout or an empty picture would not give.
+read -r w h corner middle < <(sed 's/^[^ ]* //' <<<"$icon" | tr -d ' ' | tr ',' '\n' |
+  awk 'NR == 1 { w = $1 } NR == 2 { h = $1 } NR == 3 { c = $1 } NR == 3 + w * (h / 2) + w / 2 { m = $1 } END { print w, h, c, m }')
+[ "${w:-}" = 64 ] && [ "${h:-}" = 64 ] || fail "the window's icon is '${w:-none}x${h:-none}', not 64x64"
+[ $((corner >> 24)) -eq 0 ] || fail "the icon's corner is not clear (0x$(printf %08x "$corner"))"
+[ $((middle >> 24)) -eq 255 ] || fail "the icon's middle is not opaque (0x$(printf %08x "$middle"))"
+
+# The game writes one key to a line.
+field() { sed -n "s/^ *\"$1\": *\(-\{0,1\}[0-9][0-9]*\).*/\1/p" "$2"; }
+
+# --- Window settings files: name, file (none for no file), what the log says (or nothing).
+run_case() {
+  local name="$1" text="$2" expect="$3"
+  local dir="$work/case-$name"
+  mkdir "$dir"
+  [ "$text" = none ] || printf '%s' "$text" >"$dir/window.json"
+  "$game" --seed 1 --frames 90 --data-dir "$dir" >"$dir/log" 2>&1 || { cat "$dir/log" >&2; fail "$name: the game failed"; }
+  local lines
+  lines="$(grep -ci 'window' "$dir/log" || true)"
+  if [ -z "$expect" ]; then
+    [ "$lines" = 0 ] || { grep -i window "$dir/log" >&2; fail "$name: the log speaks of the window"; }
+  else
+    [ "$lines" = 1 ] || { grep -i window "$dir/log" >&2; fail "$name: $lines log lines about the window, not one"; }
+    grep -qi -- "$expect" "$dir/log" || { grep -i window "$dir/log" >&2; fail "$name: the log does not say '$expect'"; }
+  fi
+  if [ "$name" = newer ]; then
+    [ "$(cat "$dir/window.json")" = "$text" ] || fail "newer: a newer version's file was overwritten"
+    return
+  fi
+  # What the window was at exit: on the screen, whole and of a playable size.
+  local ver ww wh wx wy
+  ver="$(field version "$dir/window.json")" ww="$(field width "$dir/window.json")" wh="$(field height "$dir/window.json")"
+  wx="$(field x "$dir/window.json")" wy="$(field y "$dir/window.json")"
+  [ -n "$ver" ] && [ -n "$ww" ] && [ -n "$wh" ] && [ -n "$wx" ] && [ -n "$wy" ] ||
+    { cat "$dir/window.json" >&2; fail "$name: no readable window settings at exit"; }
+  [ "$ver" = 1 ] || fail "$name: saved version $ver"
+  [ "$ww" -ge 200 ] && [ "$wh" -ge 200 ] && [ "$ww" -le $screen_w ] && [ "$wh" -le $screen_h ] ||
+    fail "$name: window ${ww}x${wh} does not fit ${screen_w}x${screen_h}"
+  [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le $screen_w ] && [ $((wy + wh)) -le $screen_h ] ||
+    fail "$name: window ${ww}x${wh} at $wx,$wy is off the screen"
+  echo "$name: ${ww}x${wh} at $wx,$wy"
+}
+run_case first-run none ""
+run_case damaged '{"version": 1, "width": 6' "damaged"
+run_case newer '{"version": 7, "width": 640, "height": 960, "dock": "left"}' "newer version"
+run_case unplugged '{"version": 1, "width": 600, "height": 800, "x": 3000, "y": 2000, "fullscreen": false}' "display is gone"
+run_case oversize '{"version": 1, "width": 3000, "height": 2400, "x": 0, "y": 0, "fullscreen": false}' "larger than"
+run_case unplayable '{"version": 1, "width": 20, "height": -5, "x": 0, "y": 0, "fullscreen": false}' "too small"
+echo "window: ok"
