@@ -110,12 +110,12 @@ void Autoplay::Update() {
     if (HandleAdScreen() || DismissBoosterOffer()) return;
     if (!gc || !current_) return;
 
-    const std::string panel = InGameUIController::ShowingPanel();
+    const HudPanel panel = InGameUIController::ShowingPanel();
     if (panel != lastPanel_) {
         lastPanel_ = panel;
         panelSeenFrame_ = frame_;
     }
-    if (panel != "none") {
+    if (panel != HudPanel::None) {
         HandlePanels(panel);
         return;
     }
@@ -224,20 +224,20 @@ bool Autoplay::DismissBoosterOffer() {
     return true;
 }
 
-bool Autoplay::HandlePanels(const std::string& panel) {
+bool Autoplay::HandlePanels(HudPanel panel) {
     // A player reads the panel before pressing, and presses once.
     if (frame_ - panelSeenFrame_ < options_.reactionFrames) return false;
     if (frame_ - lastTapFrame_ < ButtonRepeatFrames) return false;
     Oriel::UI::ButtonEx* button = nullptr;
-    if (panel == "win") {
+    if (panel == HudPanel::Win) {
         if (auto* win = UI::PanelWinUIController::Instance()) button = win->buttonNextLevel.get();
-    } else if (panel == "revive") {
+    } else if (panel == HudPanel::Revive) {
         if (auto* revive = UI::ReviveUIController::Instance()) {
             const AppController* app = AppController::Instance();
             const bool ad = app && app->IsRewardedAdAvailable();
             button = ad ? revive->buttonRevive.get() : revive->buttonClose.get();
         }
-    } else if (panel == "retry") {
+    } else if (panel == HudPanel::Retry) {
         // Only a stray tap opens the in-game retry dialog: keep playing.
         if (auto* retry = RetryUIController::Instance()) button = retry->buttonCancel.get();
     }

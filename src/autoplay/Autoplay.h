@@ -2,6 +2,7 @@
 #include "autoplay/AutoplayStrategy.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "ui/HudPanel.h"
 
 #include <cstdint>
 #include <array>
@@ -147,7 +148,7 @@ private:
     bool HandleAdScreen();
     /// Closes a booster offer that a tap opened; true while one is open.
     bool DismissBoosterOffer();
-    bool HandlePanels(const std::string& panel);
+    bool HandlePanels(HudPanel panel);
     bool PlayBoard(GameController& gc);
     /// A lesson holding the board: the player reads it and taps it away.
     /// True while one does (the board is not played meanwhile).
@@ -170,7 +171,7 @@ private:
     int64_t frame_ = 0;
     int64_t lastTapFrame_ = -1000000;
     int64_t panelSeenFrame_ = -1;
-    std::string lastPanel_ = "none";
+    HudPanel lastPanel_ = HudPanel::None;
     int64_t idleFrames_ = 0;
     Engine::Ref<Group> lastTapped_;
     /// The forecast score of the last tap, and the matches when it was made.

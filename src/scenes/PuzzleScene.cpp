@@ -286,8 +286,8 @@ void PuzzleScene::WriteState(nlohmann::json& out) {
     out["flags"] = {{"isTriggerWin", gc && gc->IsTriggerWin()},
                     {"isTriggerLose", gc && gc->IsTriggerLose()},
                     {"attemptNum", GameController::AttemptNum},
-                    {"panel", InGameUIController::Instance() ? InGameUIController::ShowingPanel()
-                                                         : std::string(ResultPanelName(gc ? gc->ShownPanel() : ResultPanel::None))}};
+                    {"panel", InGameUIController::Instance() ? HudPanelName(InGameUIController::ShowingPanel())
+                                                         : ResultPanelName(gc ? gc->ShownPanel() : ResultPanel::None)}};
 }
 
 }  // namespace Mintfall

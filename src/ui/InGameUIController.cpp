@@ -101,16 +101,16 @@ void InGameUIController::ButtonRetry_OnClick() {
     if (auto* retry = RetryUIController::Instance()) retry->Show();
 }
 
-std::string InGameUIController::ShowingPanel() {
+HudPanel InGameUIController::ShowingPanel() {
     auto* win = UI::PanelWinUIController::Instance();
-    if (win && win->IsShowing()) return "win";
+    if (win && win->IsShowing()) return HudPanel::Win;
     auto* lose = UI::PanelLoseUIController::Instance();
-    if (lose && lose->IsShowing()) return "lose";
+    if (lose && lose->IsShowing()) return HudPanel::Lose;
     auto* revive = UI::ReviveUIController::Instance();
-    if (revive && revive->IsShowing()) return "revive";
+    if (revive && revive->IsShowing()) return HudPanel::Revive;
     auto* retry = RetryUIController::Instance();
-    if (retry && retry->IsShowing()) return "retry";
-    return "none";
+    if (retry && retry->IsShowing()) return HudPanel::Retry;
+    return HudPanel::None;
 }
 
 }  // namespace Mintfall

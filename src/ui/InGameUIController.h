@@ -4,9 +4,9 @@
 #include "engine/Object.h"
 #include "engine/Task.h"
 #include "services/SceneSingleton.h"
+#include "ui/HudPanel.h"
 
 #include <cstdint>
-#include <string>
 
 namespace Engine {
 class Camera;
@@ -68,9 +68,8 @@ public:
     /// Opens the retry popup.
     void ButtonRetry_OnClick();
 
-    /// What the player is looking at over the board: "win", "lose", "revive",
-    /// "retry" or "none" (for the state dump).
-    static std::string ShowingPanel();
+    /// The result panel first: a loss keeps its revive popup up over it.
+    static HudPanel ShowingPanel();
 
     void Start() override;
     void OnDestroy() override;

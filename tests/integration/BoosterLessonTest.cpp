@@ -211,7 +211,7 @@ TEST_F(BoosterLessonTest, ExtraTrayLevelWonBeforeTheTrayFillsGivesNothingAndLate
     const int32_t stock = UserData::Booster(BoosterType::TempTray);
 
     Game().TriggerWin();
-    ASSERT_GT(StepUntil([] { return Mintfall::InGameUIController::ShowingPanel() == "win"; }, 600), 0);
+    ASSERT_GT(StepUntil([] { return Mintfall::InGameUIController::ShowingPanel() == Mintfall::HudPanel::Win; }, 600), 0);
     EXPECT_FALSE(PopupOpen());
     EXPECT_EQ(UserData::Booster(BoosterType::TempTray), stock);
     EXPECT_FALSE(Oriel::SecurePrefs::ReadBool("tutorial_booster_extra_space", false));

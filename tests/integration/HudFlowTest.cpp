@@ -70,7 +70,7 @@ protected:
         game->Step();
     }
 
-    bool WaitForPanel(const std::string& panel) {
+    bool WaitForPanel(Mintfall::HudPanel panel) {
         return StepUntil([&] { return InGameUIController::ShowingPanel() == panel; }, 600) > 0;
     }
 };
@@ -79,7 +79,7 @@ TEST_F(HudFlowTest, TheHudComesUpWithTheBoardWithItsLevelAndNothingOpen) {
     auto* hud = InGameUIController::Instance();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->levelText->text, "LEVEL " + std::to_string(Game().CurrentLevel));
-    EXPECT_EQ(InGameUIController::ShowingPanel(), "none");
+    EXPECT_EQ(InGameUIController::ShowingPanel(), Mintfall::HudPanel::None);
     EXPECT_FALSE(hud->rectCheats->gameObject().activeSelf());
     // Taps on the top bar are the interface's, not the board's.
     EXPECT_EQ(hud->buttonRetry->gameObject().layer(), Mintfall::Layers::UI);
@@ -88,12 +88,12 @@ TEST_F(HudFlowTest, TheHudComesUpWithTheBoardWithItsLevelAndNothingOpen) {
     EXPECT_TRUE(Mintfall::InputUtils::IsPointerOverLayer(Mintfall::Layers::UI));
 
     Tap(*hud->buttonRetry);
-    EXPECT_TRUE(WaitForPanel("retry"));
+    EXPECT_TRUE(WaitForPanel(Mintfall::HudPanel::Retry));
 }
 
 TEST_F(HudFlowTest, ReviveWithoutAnAdSaysSoAndWithARewardPlaysOn) {
     Game().TriggerLose();
-    ASSERT_TRUE(WaitForPanel("revive"));
+    ASSERT_TRUE(WaitForPanel(Mintfall::HudPanel::Revive));
     auto* revive = Mintfall::UI::ReviveUIController::Instance();
     ASSERT_GT(StepUntil([&] { return revive->buttonRevive->interactable; }, 60), 0);
 
@@ -124,21 +124,21 @@ TEST_F(HudFlowTest, ReviveWithoutAnAdSaysSoAndWithARewardPlaysOn) {
     Oriel::RewardedAdProvider::SetCurrent(&ads);
     Tap(*revive->buttonRevive);
     EXPECT_EQ(ads.shown, (std::vector<std::string>{"rv_revive"}));
-    ASSERT_TRUE(WaitForPanel("none"));
+    ASSERT_TRUE(WaitForPanel(Mintfall::HudPanel::None));
     EXPECT_TRUE(Game().IsGameStarted());
     EXPECT_FALSE(Game().IsTriggerLose());
     Oriel::RewardedAdProvider::SetCurrent(nullptr);
 
     // A second loss after the revive runs the banner and the popup again.
     Game().TriggerLose();
-    EXPECT_TRUE(WaitForPanel("lose"));
-    EXPECT_TRUE(WaitForPanel("revive"));
+    EXPECT_TRUE(WaitForPanel(Mintfall::HudPanel::Lose));
+    EXPECT_TRUE(WaitForPanel(Mintfall::HudPanel::Revive));
 }
 
 TEST_F(HudFlowTest, NextLevelWaitsForTheWinPanelAndAdvancesOnce) {
     const int64_t level = Game().CurrentLevel;
     Game().TriggerWin();
-    ASSERT_TRUE(WaitForPanel("win"));
+    ASSERT_TRUE(WaitForPanel(Mintfall::HudPanel::Win));
     auto* win = Mintfall::UI::PanelWinUIController::Instance();
     Tap(*win->buttonNextLevel);  // still scaling in
     EXPECT_EQ(Game().CurrentLevel, level);

@@ -77,7 +77,7 @@ TEST_F(KeyboardTest, EnterPressesTheMainButtonOnlyOnceItCanBeClicked) {
     // Nothing open: Enter does nothing at all.
     Key(Key::Return);
     EXPECT_FALSE(SettingsUIController::Instance()->IsShowing());
-    EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), "none");
+    EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), Mintfall::HudPanel::None);
 }
 
 TEST_F(KeyboardTest, DigitsPressTheBoosterButtonsAndF11AsksForFullScreen) {

@@ -65,8 +65,8 @@ TEST_F(PlaythroughTest, LevelTwoIsWonByTapsOnItsCoins) {
     }
     EXPECT_TRUE(gc.IsTriggerWin());
     EXPECT_FALSE(gc.IsTriggerLose());
-    StepUntil([] { return Mintfall::InGameUIController::ShowingPanel() == "win"; }, 600);
-    EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), "win");
+    StepUntil([] { return Mintfall::InGameUIController::ShowingPanel() == Mintfall::HudPanel::Win; }, 600);
+    EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), Mintfall::HudPanel::Win);
     EXPECT_EQ(Mintfall::UserData::GetUserCurrentLevel("main"), 3);
     EXPECT_EQ(Platform::Analytics::EventsNamed("mission_completed").size(), 1u);
     EXPECT_GT(tray.GetMatchedCoinsCount(), 0);

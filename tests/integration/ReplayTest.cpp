@@ -120,7 +120,7 @@ public:
                }, 3000) > 0;
     }
 
-    bool WaitForPanel(const std::string& panel) {
+    bool WaitForPanel(Mintfall::HudPanel panel) {
         return StepUntil([&] { return InGameUIController::ShowingPanel() == panel; }, 600) > 0;
     }
 
@@ -206,8 +206,8 @@ void Lose(ReplayTest& t) {
     ASSERT_TRUE(t.WaitPlayable());
     ASSERT_TRUE(t.PlayUntilTheEnd(Aim::Lose));
     ASSERT_TRUE(ReplayTest::Game().IsTriggerLose());
-    ASSERT_TRUE(t.WaitForPanel("lose"));
-    ASSERT_TRUE(t.WaitForPanel("revive"));
+    ASSERT_TRUE(t.WaitForPanel(Mintfall::HudPanel::Lose));
+    ASSERT_TRUE(t.WaitForPanel(Mintfall::HudPanel::Revive));
 }
 
 void Win(ReplayTest& t) {
@@ -215,7 +215,7 @@ void Win(ReplayTest& t) {
     const int64_t level = ReplayTest::Game().CurrentLevel;
     ASSERT_TRUE(t.PlayUntilTheEnd(Aim::Win));
     ASSERT_TRUE(ReplayTest::Game().IsTriggerWin());
-    ASSERT_TRUE(t.WaitForPanel("win"));
+    ASSERT_TRUE(t.WaitForPanel(Mintfall::HudPanel::Win));
     EXPECT_EQ(Mintfall::UserData::GetUserCurrentLevel("main"), level + 1);
 }
 
@@ -250,7 +250,7 @@ const Flow flows[] = {
          ASSERT_TRUE(t.WaitPlayable());
          TakeOnePile(t);
          t.Press(*InGameUIController::Instance()->buttonRetry);
-         ASSERT_TRUE(t.WaitForPanel("retry"));
+         ASSERT_TRUE(t.WaitForPanel(Mintfall::HudPanel::Retry));
          auto* retry = Mintfall::RetryUIController::Instance();
          ASSERT_TRUE(t.WaitInteractable(*retry->buttonRetry));
          t.Press(*retry->buttonRetry);
@@ -282,7 +282,7 @@ const Flow flows[] = {
          const size_t piles = ReplayTest::Game().gameObject().GetComponentsInChildren<Group>().size();
          t.Press(*revive->buttonRevive);
          EXPECT_EQ(t.ads.shown, std::vector<std::string>{"rv_revive"});
-         ASSERT_TRUE(t.WaitForPanel("none"));
+         ASSERT_TRUE(t.WaitForPanel(Mintfall::HudPanel::None));
          // Play is open again on the same board, with tray coins dropped back as piles.
          auto& gc = ReplayTest::Game();
          EXPECT_TRUE(gc.IsGameStarted());
@@ -376,7 +376,7 @@ TEST_F(ReplayTest, TapsWhileTheTrayMatchesAndSlidesCollectNothing) {
     }
     EXPECT_GT(refused, 0) << "no match happened to tap through";
     ASSERT_TRUE(gc.IsTriggerWin());
-    EXPECT_TRUE(WaitForPanel("win"));
+    EXPECT_TRUE(WaitForPanel(Mintfall::HudPanel::Win));
     EXPECT_EQ(sceneLoads, 1);
 }
 
@@ -445,7 +445,7 @@ const OpeningPanel openingPanels[] = {
          ASSERT_TRUE(TestSupport::TapPile(*ReplayTest::ChoosePile(Aim::Win)));
          ASSERT_TRUE(t.StepUntil([] { return ReplayTest::Game().IsTriggerWin(); }, 300) > 0);
      },
-     [] { return !(InGameUIController::ShowingPanel() == "win" && Ready(NextButton())); },
+     [] { return !(InGameUIController::ShowingPanel() == Mintfall::HudPanel::Win && Ready(NextButton())); },
      [] { return PilesAndButtons({NextButton(), TopBarRetry()}); }, NextButton, 2, SmallLevel + 1},
     {"LoseBannerAndRevivePopup", LosableLevel,
      [](ReplayTest& t) {
@@ -459,14 +459,14 @@ const OpeningPanel openingPanels[] = {
              if (!ReplayTest::Game().IsTriggerLose()) t.Settle();
          }
      },
-     [] { return !(InGameUIController::ShowingPanel() == "revive" && Ready(ReviveButton())); },
+     [] { return !(InGameUIController::ShowingPanel() == Mintfall::HudPanel::Revive && Ready(ReviveButton())); },
      // (The top bar stays usable under the banner: its retry popup may open.)
      [] { return PilesAndButtons({ReviveButton()}); }, ReviveButton, 1, LosableLevel},
     {"RetryPopup", SmallLevel,
      [](ReplayTest& t) {
          ASSERT_TRUE(t.WaitPlayable());
          TestSupport::TapElement(*TopBarRetry());
-         ASSERT_TRUE(t.StepUntil([] { return InGameUIController::ShowingPanel() == "retry"; }, 10) > 0);
+         ASSERT_TRUE(t.StepUntil([] { return InGameUIController::ShowingPanel() == Mintfall::HudPanel::Retry; }, 10) > 0);
      },
      [] { return !Ready(RetryPopupButton()); },
      [] { return PilesAndButtons({RetryPopupButton(), TopBarRetry()}); }, RetryPopupButton, 2, SmallLevel},
@@ -483,7 +483,6 @@ TEST_P(OpeningPanelTest, TapsBeforeItIsReadyDoNothingThenOneTapDoesItsThing) {
     c.open(*this);
     if (HasFatalFailure()) return;
     const int piles = CollectiblePiles();
-    const std::string panel = InGameUIController::ShowingPanel();
 
     EXPECT_GT(TapWhile(c.opening, c.taps), 2);
     EXPECT_EQ(sceneLoads, 1);
@@ -494,11 +493,11 @@ TEST_P(OpeningPanelTest, TapsBeforeItIsReadyDoNothingThenOneTapDoesItsThing) {
 
     Press(*c.go());
     ASSERT_TRUE(WaitPlayable());
-    StepUntil([] { return InGameUIController::ShowingPanel() == "none"; }, 120);
+    StepUntil([] { return InGameUIController::ShowingPanel() == Mintfall::HudPanel::None; }, 120);
     EXPECT_EQ(sceneLoads, c.loadsAfter);
     EXPECT_EQ(Game().CurrentLevel, c.levelAfter);
     EXPECT_EQ(Oriel::Level::GetSelected("main"), c.levelAfter);
-    EXPECT_EQ(InGameUIController::ShowingPanel(), "none");
+    EXPECT_EQ(InGameUIController::ShowingPanel(), Mintfall::HudPanel::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, OpeningPanelTest, ::testing::ValuesIn(openingPanels),
@@ -570,7 +569,7 @@ TEST_P(HammeredButtonTest, DoesItsThingOnce) {
     const int taps = TapWhile(
         [&] {
             auto* gc = GameController::Instance();
-            const bool back = gc && gc->IsGameStarted() && InGameUIController::ShowingPanel() == "none" &&
+            const bool back = gc && gc->IsGameStarted() && InGameUIController::ShowingPanel() == Mintfall::HudPanel::None &&
                               !Engine::UI::EventSystem::current()->IsPointerOverGameObject(points.back());
             return !back;
         },
@@ -682,7 +681,7 @@ const Committed committed[] = {
          ReachTheRevivePopup(t);
          if (::testing::Test::HasFatalFailure()) return;
          t.Press(*ReviveButton());
-         ASSERT_TRUE(t.WaitForPanel("none"));
+         ASSERT_TRUE(t.WaitForPanel(Mintfall::HudPanel::None));
          t.Settle();
          TakeOnePile(t);
      }},

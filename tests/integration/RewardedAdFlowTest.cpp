@@ -84,7 +84,7 @@ TEST_F(RewardedAdFlowTest, ReviveWatchesTheVideoAndPlayOnComesWithItsReward) {
 
     // The reward comes at the video's end: the board plays on behind the ad.
     ASSERT_GT(StepUntil([] { return AdMediation::ShowingAd() && AdMediation::ShowingAd()->rewardGranted; }, 60 * 20), 0);
-    ASSERT_GT(StepUntil([] { return InGameUIController::ShowingPanel() == "none"; }, 600), 0);
+    ASSERT_GT(StepUntil([] { return InGameUIController::ShowingPanel() == Mintfall::HudPanel::None; }, 600), 0);
     EXPECT_FALSE(GameController::Instance()->IsTriggerLose());
     EXPECT_TRUE(GameController::Instance()->IsGameStarted());
 
@@ -128,7 +128,7 @@ TEST_F(RewardedAdFlowTest, TapsOnTheBoardAndTheBoosterBarDoNotReachTheGameWhileA
     const int before = stack->StackCount();
     tapEverywhere();
     EXPECT_EQ(stack->StackCount(), before);
-    EXPECT_EQ(InGameUIController::ShowingPanel(), "none");
+    EXPECT_EQ(InGameUIController::ShowingPanel(), Mintfall::HudPanel::None);
     EXPECT_TRUE(AdMediation::ShowingAd()) << "a tap on the backdrop closes nothing";
 
     // The same taps with the ad gone do reach the board.

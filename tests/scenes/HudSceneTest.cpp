@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(HudSceneTest, EverythingStartsHiddenOnTheUiLayerOverAPortraitReference) {
-    EXPECT_EQ(InGameUIController::ShowingPanel(), "none");
+    EXPECT_EQ(InGameUIController::ShowingPanel(), Mintfall::HudPanel::None);
     EXPECT_FALSE(hud.retry->rectPopup->gameObject().activeSelf());
     EXPECT_FALSE(hud.retry->imageOverlay->gameObject().activeSelf());
     EXPECT_FALSE(hud.panelWin->rectPopup->gameObject().activeSelf());

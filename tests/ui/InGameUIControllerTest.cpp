@@ -61,10 +61,10 @@ TEST_F(InGameUIControllerTest, HideThenShowAtOnceSlidesInFromTheHiddenPlace) {
 }
 
 TEST_F(InGameUIControllerTest, TopBarRetryButtonOpensTheRetryPopup) {
-    EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), "none");
+    EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), Mintfall::HudPanel::None);
     Tap(rt, *hud.topRetry);
     EXPECT_TRUE(hud.retry->IsShowing());
-    EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), "retry");
+    EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), Mintfall::HudPanel::Retry);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(ResultPanelsTest, NextLevelCanBePressedOnlyAfterTheWinPanelIsIn) {
     // The panel covers the board, so the board camera takes over the collect layer.
     EXPECT_EQ(hud.boardCamera->cullingMask, ~0u);
     EXPECT_EQ(hud.collectCamera->cullingMask, 0u);
-    EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), "win");
+    EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), Mintfall::HudPanel::Win);
     Run(1.0f);
     EXPECT_FALSE(hud.nextLevel->interactable);
     Tap(rt, *hud.nextLevel);
@@ -57,7 +57,7 @@ TEST_F(ResultPanelsTest, LoseBannerSwoopsThroughThenTheRevivePopupOpensEveryLoss
     for (int loss = 0; loss < 2; ++loss) {
         SCOPED_TRACE(loss);
         hud.lose->Show();
-        EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), "lose");
+        EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), Mintfall::HudPanel::Lose);
         GameObject& banner = hud.lose->rectBanner->gameObject();
         Run(0.05f);
         EXPECT_TRUE(banner.activeSelf());
@@ -72,7 +72,7 @@ TEST_F(ResultPanelsTest, LoseBannerSwoopsThroughThenTheRevivePopupOpensEveryLoss
         EXPECT_LT(banner.transform().position().y, 0);  // left past the bottom
         EXPECT_FALSE(hud.lose->IsShowing());
         EXPECT_TRUE(hud.revive->IsShowing());
-        EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), "revive");
+        EXPECT_EQ(Mintfall::InGameUIController::ShowingPanel(), Mintfall::HudPanel::Revive);
 
         Run(0.3f);
         hud.revive->Revive();
