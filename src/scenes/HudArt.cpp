@@ -7,17 +7,9 @@
 
 namespace Mintfall {
 
-using Engine::BlendMode;
-using Engine::Color;
-using Engine::Image;
-using Engine::Paint;
-using Engine::Painter;
-using Engine::Rect;
-using Engine::Vector2;
+using namespace ArtNames;
 
 namespace {
-
-constexpr float Pi = Engine::Pi;
 
 template <class Paint_>
 std::shared_ptr<const Image> Once(std::shared_ptr<const Image>& slot, Paint_ paint) {
@@ -25,21 +17,9 @@ std::shared_ptr<const Image> Once(std::shared_ptr<const Image>& slot, Paint_ pai
     return slot;
 }
 
-// A raised round badge: darker base for depth, top-lit face, firm outline, gloss.
-void Badge(Painter& p, Vector2 c, float r, Color colour) {
-    const Color outline = ArtKit::Shade(colour, 0.38f);
-    ArtKit::SoftCircle(p, {c.x, c.y + 9}, r, 10, Color(0, 0, 0, 0.32f), 12);
-    p.FillCircle({c.x, c.y + 7}, r + 3, outline);
-    p.FillCircle({c.x, c.y + 7}, r, ArtKit::Shade(colour, 0.68f));
-    p.FillCircle(c, r + 3, outline);
-    p.FillCircle(c, r,
-                 Paint::Linear({0, c.y - r}, {0, c.y + r},
-                               {{0, ArtKit::Lighten(colour, 0.35f)}, {0.55f, colour}, {1, ArtKit::Shade(colour, 0.85f)}}));
-    p.SetBlendMode(BlendMode::Atop);
-    p.FillEllipse({c.x, c.y - r * 0.45f}, {r * 0.78f, r * 0.46f},
-                  Paint::Linear({0, c.y - r}, {0, c.y}, {{0, Color(1, 1, 1, 0.55f)}, {1, Color(1, 1, 1, 0.05f)}}));
-    p.SetBlendMode(BlendMode::Over);
-}
+// The top bar's buttons stand a little prouder than the badges on panels.
+constexpr ArtKit::BadgeDepth TopBarBadge{
+    .drop = 7, .rim = 3, .shadowAlpha = 0.32f, .baseShade = 0.68f, .glossHeight = 0.46f, .glossReach = 1};
 
 // A round teal button of the top bar: the badge, and on it a white glyph
 // that `glyph` draws round the centre, lifted by a soft shadow.
@@ -50,12 +30,11 @@ Image TopBarButton(Glyph glyph) {
     Image img(S, S);
     Painter p(img);
     const Color teal = Color::Hex(0x1cb4c8);
-    Badge(p, c, 62, teal);
+    ArtKit::RoundBadge(p, c, 62, teal, TopBarBadge);
     Image face(S, S);
     Painter g(face);
     glyph(g, c);
-    ArtKit::DropShadow(p, face, {0, 4}, 3, 0.65f, ArtKit::Shade(teal, 0.35f));
-    ArtKit::Composite(p, face);
+    ArtKit::PutGlyph(p, face, ArtKit::Shade(teal, 0.35f), 0.65f);
     return img;
 }
 

@@ -5,11 +5,8 @@
 
 namespace Mintfall {
 
-using Engine::Color;
+using namespace ArtNames;
 using Engine::Color32;
-using Engine::Image;
-using Engine::Painter;
-using Engine::Vector2;
 
 Color ArtKit::Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
@@ -212,6 +209,27 @@ Image ArtKit::Greyscale(const Image& image, float brightness) {
         p.r = p.g = p.b = v;
     }
     return out;
+}
+
+void ArtKit::RoundBadge(Painter& p, Vector2 c, float r, Color colour, const BadgeDepth& depth) {
+    const Color outline = Shade(colour, 0.38f);
+    SoftCircle(p, {c.x, c.y + (depth.drop + 2)}, r, depth.drop + 3, Color(0, 0, 0, depth.shadowAlpha), 12);
+    p.FillCircle({c.x, c.y + depth.drop}, r + depth.rim, outline);
+    p.FillCircle({c.x, c.y + depth.drop}, r, Shade(colour, depth.baseShade));
+    p.FillCircle(c, r + depth.rim, outline);
+    p.FillCircle(c, r,
+                 Paint::Linear({0, c.y - r}, {0, c.y + r},
+                               {{0, Lighten(colour, 0.35f)}, {0.55f, colour}, {1, Shade(colour, 0.85f)}}));
+    p.SetBlendMode(BlendMode::Atop);
+    p.FillEllipse({c.x, c.y - r * 0.45f}, {r * 0.78f, r * depth.glossHeight},
+                  Paint::Linear({0, c.y - r * depth.glossReach}, {0, c.y},
+                                {{0, Color(1, 1, 1, 0.55f)}, {1, Color(1, 1, 1, 0.05f)}}));
+    p.SetBlendMode(BlendMode::Over);
+}
+
+void ArtKit::PutGlyph(Painter& p, const Image& glyph, Color shadowColour, float shadowOpacity) {
+    DropShadow(p, glyph, {0, 4}, 3, shadowOpacity, shadowColour);
+    Composite(p, glyph);
 }
 
 }  // namespace Mintfall

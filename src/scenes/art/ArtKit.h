@@ -48,6 +48,40 @@ public:
     /// Left-right mirror image.
     static Engine::Image MirrorX(const Engine::Image& image);
     static Engine::Image Greyscale(const Engine::Image& image, float brightness = 1.0f);
+
+    /// How far a round badge stands off what it sits on. Its shadow falls
+    /// 2 px below the darker base and blurs 1 px more than the base's drop.
+    struct BadgeDepth {
+        float drop;         ///< of the darker base below the face
+        float rim;          ///< outline width round face and base
+        float shadowAlpha;
+        float baseShade;    ///< how dark the base is next to the face
+        float glossHeight;  ///< half height of the gloss, in radii
+        float glossReach;   ///< how far above the centre the gloss starts fading, in radii
+    };
+    /// A round, raised badge: a darker base below for depth, a top-lit face, a
+    /// firm outline and a soft gloss over the upper half.
+    static void RoundBadge(Engine::Painter& p, Engine::Vector2 centre, float radius, Engine::Color colour,
+                           const BadgeDepth& depth);
+    /// A white glyph layer put onto a badge, lifted by a soft shadow in the
+    /// badge's dark tone.
+    static void PutGlyph(Engine::Painter& p, const Engine::Image& glyph, Engine::Color shadowColour,
+                         float shadowOpacity);
 };
+
+/// The names the art files draw with, brought in whole by each of them
+/// (`using namespace ArtNames;`) so that drawing code reads like the picture.
+namespace ArtNames {
+using Engine::BlendMode;
+using Engine::Color;
+using Engine::DiscShading;
+using Engine::Image;
+using Engine::Paint;
+using Engine::Painter;
+using Engine::Pi;
+using Engine::Rect;
+using Engine::Vector2;
+using Points = ArtKit::Points;
+}  // namespace ArtNames
 
 }  // namespace Mintfall

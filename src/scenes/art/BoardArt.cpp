@@ -8,19 +8,9 @@
 
 namespace Mintfall {
 
-using Engine::BlendMode;
-using Engine::Color;
-using Engine::DiscShading;
-using Engine::Image;
-using Engine::Paint;
-using Engine::Painter;
-using Engine::Rect;
-using Engine::Vector2;
-using Points = ArtKit::Points;
+using namespace ArtNames;
 
 namespace {
-
-constexpr float Pi = Engine::Pi;
 
 Color Grey(float v, float a = 1) { return {v, v, v, a}; }
 

@@ -7,18 +7,9 @@
 
 namespace Mintfall {
 
-using Engine::BlendMode;
-using Engine::Color;
-using Engine::DiscShading;
-using Engine::Image;
-using Engine::Paint;
-using Engine::Painter;
-using Engine::Vector2;
-using Points = ArtKit::Points;
+using namespace ArtNames;
 
 namespace {
-
-constexpr float Pi = Engine::Pi;
 
 // Symbols are authored in a unit box (about -1..1, y down) and placed at a
 // centre and half size. Polygons get a stroke of their own outline so corners

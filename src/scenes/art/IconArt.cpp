@@ -8,12 +8,7 @@
 
 namespace Mintfall {
 
-using Engine::Color;
-using Engine::Image;
-using Engine::Paint;
-using Engine::Painter;
-using Engine::Rect;
-using Engine::Vector2;
+using namespace ArtNames;
 
 namespace {
 constexpr int MasterSize = 512;

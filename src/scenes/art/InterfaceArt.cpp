@@ -8,41 +8,19 @@
 
 namespace Mintfall {
 
-using Engine::BlendMode;
-using Engine::Color;
-using Engine::DiscShading;
-using Engine::Image;
-using Engine::Paint;
-using Engine::Painter;
-using Engine::Rect;
-using Engine::Vector2;
-using Points = ArtKit::Points;
+using namespace ArtNames;
 
 namespace {
 
-constexpr float Pi = Engine::Pi;
+// Badges on panels and the booster bar sit close to what they are on.
+constexpr ArtKit::BadgeDepth PanelBadge{
+    .drop = 6, .rim = 2.5f, .shadowAlpha = 0.3f, .baseShade = 0.7f, .glossHeight = 0.48f, .glossReach = 0.95f};
+constexpr float GlyphShadowOpacity = 0.6f;
 
-// A round, raised badge: a darker base below for depth, a top-lit face, a firm
-// outline and a soft gloss over the upper half.
-void RoundBadge(Painter& p, Vector2 c, float r, Color colour) {
-    const Color outline = ArtKit::Shade(colour, 0.38f);
-    ArtKit::SoftCircle(p, {c.x, c.y + 8}, r, 9, Color(0, 0, 0, 0.3f), 12);
-    p.FillCircle({c.x, c.y + 6}, r + 2.5f, outline);
-    p.FillCircle({c.x, c.y + 6}, r, ArtKit::Shade(colour, 0.7f));
-    p.FillCircle(c, r + 2.5f, outline);
-    p.FillCircle(c, r,
-                 Paint::Linear({0, c.y - r}, {0, c.y + r},
-                               {{0, ArtKit::Lighten(colour, 0.35f)}, {0.55f, colour}, {1, ArtKit::Shade(colour, 0.85f)}}));
-    p.SetBlendMode(BlendMode::Atop);
-    p.FillEllipse({c.x, c.y - r * 0.45f}, {r * 0.78f, r * 0.48f},
-                  Paint::Linear({0, c.y - r * 0.95f}, {0, c.y}, {{0, Color(1, 1, 1, 0.55f)}, {1, Color(1, 1, 1, 0.05f)}}));
-    p.SetBlendMode(BlendMode::Over);
-}
+void RoundBadge(Painter& p, Vector2 c, float r, Color colour) { ArtKit::RoundBadge(p, c, r, colour, PanelBadge); }
 
-// White glyph layer put onto a badge with a soft shadow in the badge's dark tone.
 void PutGlyph(Painter& p, const Image& glyph, Color shadowColour) {
-    ArtKit::DropShadow(p, glyph, {0, 4}, 3, 0.6f, shadowColour);
-    ArtKit::Composite(p, glyph);
+    ArtKit::PutGlyph(p, glyph, shadowColour, GlyphShadowOpacity);
 }
 
 void Plus(Painter& p, Vector2 c, float half, float width, const Paint& paint) {
