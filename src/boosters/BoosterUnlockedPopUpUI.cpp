@@ -55,6 +55,7 @@ void BoosterUnlockedPopUpUI::SetIcon(const Engine::Sprite& sprite) {
 
 void BoosterUnlockedPopUpUI::Show(bool withOverlay) {
     gameObject().SetActive(true);
+    isShowing = true;
     // A new showing: the collect button is fresh again.
     if (auto* b = buttonCollect.get()) {
         b->interactable = false;
@@ -89,6 +90,7 @@ void BoosterUnlockedPopUpUI::ButtonCollect_OnClicked() {
 }
 
 void BoosterUnlockedPopUpUI::Hide(bool withOverlay, std::function<void()> onComplete) {
+    isShowing = false;
     if (auto* b = buttonCollect.get()) b->interactable = false;
     if (auto* body = goPopUp.get()) TweenExtension::ScaleOut(body->transform(), 0.3f);
     Engine::Ref<BoosterUnlockedPopUpUI> self(this);

@@ -54,6 +54,8 @@ public:
     void SetAmount(int amount);
     void SetDescription(const std::string& text);
     void SetIcon(const Engine::Sprite& sprite);
+    /// From Show until Hide.
+    bool IsShowing() const { return isShowing; }
     void Show(bool withOverlay);
     void Hide(bool withOverlay, std::function<void()> onComplete);
     void ButtonCollect_OnClicked();
@@ -63,6 +65,7 @@ public:
 
 private:
     Engine::ListenerId collectClick = 0;
+    bool isShowing = false;
 };
 
 }  // namespace Mintfall

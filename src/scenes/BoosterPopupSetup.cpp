@@ -17,6 +17,8 @@
 #include "scenes/art/GameArt.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/GrayscaleModifier.h"
+#include "ui/KeyboardUIController.h"
+#include "ui/PopupKeys.h"
 #include "ui/OverlayUI.h"
 #include "util/Utils.h"
 
@@ -165,6 +167,14 @@ BoosterPopupSetup::Popups BoosterPopupSetup::Build(Transform* parent) {
     Popups out;
     out.offer = BuildOffer(canvas->transform());
     out.unlocked = BuildUnlocked(canvas->transform());
+    UI::PopupKeys::Declare<GetBoosterPopUpUI>(
+        *out.offer, [](GetBoosterPopUpUI& p) { return p.IsShowing(); },
+        [](GetBoosterPopUpUI& p) { return UI::KeyboardUIController::Press(p.buttonClose.get()); },
+        [](GetBoosterPopUpUI& p) { return UI::KeyboardUIController::Press(p.buttonBuyWithRv.get()); });
+    // The gift has no close button: taking it is the only way on, so both keys take it.
+    auto collect = [](BoosterUnlockedPopUpUI& p) { return UI::KeyboardUIController::Press(p.buttonCollect.get()); };
+    UI::PopupKeys::Declare<BoosterUnlockedPopUpUI>(
+        *out.unlocked, [](BoosterUnlockedPopUpUI& p) { return p.IsShowing(); }, collect, collect);
     Utils::SetLayerRecursively(canvas->gameObject(), Layers::UI);
 
     auto* holder = GameObject::Create("GetBoosterPopUpController", parent);

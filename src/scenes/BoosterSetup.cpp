@@ -24,7 +24,9 @@
 #include "engine/ui/Text.h"
 #include "scenes/art/GameArt.h"
 #include "services/ui/ButtonEx.h"
+#include "ui/KeyboardUIController.h"
 #include "ui/OverlayUI.h"
+#include "ui/PopupKeys.h"
 #include "ui/PortraitCanvasFit.h"
 #include "util/Utils.h"
 
@@ -263,6 +265,21 @@ void BoosterSetup::Build(GameObject& controllers, Transform* parent) {
     BuildPreviewPanel(overlayCanvas->transform(), *c);
     BuildConfirmButton(overlayCanvas->transform(), *c);
     BuildDurationPanel(root, *c);
+    // The shuffle's preview asks to confirm: Enter confirms, Esc is the
+    // button's own cancel control.
+    UI::PopupKeys& keys = UI::PopupKeys::Declare<BoosterShuffle>(
+        *controllers.GetComponent<BoosterShuffle>(), [](BoosterShuffle& s) { return s.IsAwaitingConfirm(); },
+        [](BoosterShuffle& s) {
+            BoosterUI* ui = s.GetBoosterUI();
+            return ui && UI::KeyboardUIController::Press(ui->buttonCancel.get());
+        },
+        [c = Engine::Ref<BoosterUIController>(c)](BoosterShuffle&) {
+            return c && UI::KeyboardUIController::Press(c->buttonConfirmBooster.get());
+        });
+    keys.shown = [c = Engine::Ref<BoosterUIController>(c)]() -> Transform* {
+        Engine::GameObject* go = c ? c->goButtonConfirmBooster.get() : nullptr;
+        return go ? &go->transform() : nullptr;
+    };
     Utils::SetLayerRecursively(bar->gameObject(), Layers::BoosterUI);
     Utils::SetLayerRecursively(overlayCanvas->gameObject(), Layers::BoosterUI);
 }

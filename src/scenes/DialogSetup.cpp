@@ -10,6 +10,8 @@
 #include "scenes/PanelKit.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/DialogUIController.h"
+#include "ui/KeyboardUIController.h"
+#include "ui/PopupKeys.h"
 #include "util/Utils.h"
 
 namespace Mintfall {
@@ -40,6 +42,15 @@ void DialogSetup::Build(Engine::Scene& scene) {
     c->button = button;
     c->buttonText = button->GetComponentInChildren<Engine::UI::Text>(true);
     Utils::SetLayerRecursively(canvas->gameObject(), Layers::UI);
+    // Closing a message is harmless, so Esc does it even while the panel scales in.
+    UI::PopupKeys& keys = UI::PopupKeys::Declare<UI::DialogUIController>(
+        *c, [](UI::DialogUIController& d) { return d.IsShowing(); },
+        [](UI::DialogUIController& d) {
+            d.Close();
+            return true;
+        },
+        [](UI::DialogUIController& d) { return UI::KeyboardUIController::Press(d.button.get()); });
+    keys.shown = [at = Engine::Ref<Engine::Transform>(&root)] { return at.get(); };
 }
 
 }  // namespace Mintfall

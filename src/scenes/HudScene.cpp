@@ -22,6 +22,8 @@
 #include "ui/OverlayUI.h"
 #include "ui/PanelLoseUIController.h"
 #include "ui/PanelWinUIController.h"
+#include "ui/KeyboardUIController.h"
+#include "ui/PopupKeys.h"
 #include "ui/PortraitCanvasFit.h"
 #include "ui/RetryUIController.h"
 #include "ui/ReviveUIController.h"
@@ -38,6 +40,8 @@ using Oriel::UI::ButtonEx;
 using UiImage = Engine::UI::Image;
 using UiText = Engine::UI::Text;
 using namespace PanelKit;
+using UI::KeyboardUIController;
+using UI::PopupKeys;
 
 namespace {
 
@@ -107,6 +111,14 @@ RetryUIController* BuildRetryPopup(Transform& root) {
     c->rectPopup = popup;
     c->buttonRetry = retry;
     c->buttonCancel = cancel;
+    // Esc cancels even while the popup scales in, before its buttons show.
+    PopupKeys::Declare<RetryUIController>(
+        *c, [](RetryUIController& r) { return r.IsShowing(); },
+        [](RetryUIController& r) {
+            r.Hide();
+            return true;
+        },
+        [](RetryUIController& r) { return KeyboardUIController::Press(r.buttonRetry.get()); });
     return c;
 }
 
@@ -145,6 +157,10 @@ UI::PanelWinUIController* BuildPanelWin(Transform& root) {
     c->rectPopup = popup;
     c->buttonNextLevel = next;
     c->particleCoinFly = shower;
+    // Nothing to close: the only way on is the next level.
+    PopupKeys::Declare<UI::PanelWinUIController>(
+        *c, [](UI::PanelWinUIController& w) { return w.IsShowing(); }, {},
+        [](UI::PanelWinUIController& w) { return KeyboardUIController::Press(w.buttonNextLevel.get()); });
     return c;
 }
 
@@ -170,6 +186,10 @@ UI::PanelLoseUIController* BuildPanelLose(Transform& root) {
     c->rectWindow = window;
     c->rectBanner = banner;
     c->buttonRetry = retry;
+    // The banner has no buttons, but it takes the keys while it swoops: Esc
+    // must not pause the game under it.
+    PopupKeys::Declare<UI::PanelLoseUIController>(*c, [](UI::PanelLoseUIController& l) { return l.IsShowing(); }, {},
+                                                  {});
     return c;
 }
 
@@ -220,6 +240,11 @@ UI::ReviveUIController* BuildRevive(Transform& root) {
     c->buttonRevive = revive;
     c->buttonClose = close;
     c->overlayUI = overlay;
+    PopupKeys& keys = PopupKeys::Declare<UI::ReviveUIController>(
+        *c, [](UI::ReviveUIController& r) { return r.IsShowing(); },
+        [](UI::ReviveUIController& r) { return KeyboardUIController::Press(r.buttonClose.get()); },
+        [](UI::ReviveUIController& r) { return KeyboardUIController::Press(r.buttonRevive.get()); });
+    keys.shown = [canvas = Engine::Ref<Transform>(&canvas->transform())] { return canvas.get(); };
     return c;
 }
 
@@ -257,6 +282,14 @@ UI::CheatPopupUIController* BuildCheatPopup(Transform& root) {
     c->buttonAddTempTray = tray;
     c->buttonAddShuffle = shuffle;
     c->buttonMaxDebugger = max;
+    // Closes even while it scales in: it is only the developers' panel.
+    auto hide = [](UI::CheatPopupUIController& cheat) {
+        cheat.Hide();
+        return true;
+    };
+    PopupKeys& keys = PopupKeys::Declare<UI::CheatPopupUIController>(
+        *c, [](UI::CheatPopupUIController& cheat) { return cheat.IsShowing(); }, hide, hide);
+    keys.shown = [canvas = Engine::Ref<Transform>(&canvas->transform())] { return canvas.get(); };
     return c;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/HighlightOverlayController.h"
 #include "ui/IconHandUI.h"
 #include "ui/OverlayUI.h"
+#include "ui/PopupKeys.h"
 #include "ui/Tutorial.h"
 #include "ui/TutorialBoosterExtraSpace.h"
 #include "ui/TutorialBoosterShuffle.h"
@@ -102,7 +103,7 @@ GameObject* InstructionPanel(Transform& parent, const char* title, const char* t
     const bool top = place == Place::Top;
     const Vector2 anchor{0.5f, top ? 1.0f : 0.5f};
     RectTransform* rt = PanelKit::Rect(parent, "GoInstruction", {0, top ? -250.0f : 80.0f}, {940, 360}, anchor, anchor);
-    UI::Image* card = PanelKit::PanelBody(rt->transform(), {0, 0}, {940, 360});
+    Engine::UI::Image* card = PanelKit::PanelBody(rt->transform(), {0, 0}, {940, 360});
     card->raycastTarget = false;
     PanelKit::Label(rt->transform(), "Title", title, 64, {0, 105}, {820, 90}, TitleInk)->resizeTextMinSize = 42;
     PanelKit::Label(rt->transform(), "Text", text, 46, {0, -40}, {820, 190}, PanelKit::PanelInk)
@@ -123,10 +124,10 @@ LessonSetup::Lessons LessonSetup::Build(Camera& boardCamera, HighlightOverlayCon
                                     LayerMask::Bit(Layers::Highlight), HighlightCameraDepth,
                                     boardCamera.orthographicSize);
 
-    UI::Canvas* dimmerCanvas = PanelKit::RootCanvas(nullptr, "Lesson Dimmer", 0);
-    dimmerCanvas->renderMode = UI::RenderMode::ScreenSpaceCamera;
+    Engine::UI::Canvas* dimmerCanvas = PanelKit::RootCanvas(nullptr, "Lesson Dimmer", 0);
+    dimmerCanvas->renderMode = Engine::UI::RenderMode::ScreenSpaceCamera;
     dimmerCanvas->worldCamera = out.dimmerCamera;
-    UI::Image* image = PanelKit::Dim(dimmerCanvas->transform(), "ImageOverlay", DimmerOpacity);
+    Engine::UI::Image* image = PanelKit::Dim(dimmerCanvas->transform(), "ImageOverlay", DimmerOpacity);
     // Taps go through to the board: a lesson is put away by a tap there.
     image->raycastTarget = false;
     GameObject* dimmerGo = &image->gameObject();
@@ -141,7 +142,7 @@ LessonSetup::Lessons LessonSetup::Build(Camera& boardCamera, HighlightOverlayCon
     handRect->SetAnchors({0, 0}, {0, 0});
     handRect->SetPivot(HandFingertip);
     handRect->SetSizeDelta(HandSize);
-    auto* hand = handGo->AddComponent<UI::Image>();
+    auto* hand = handGo->AddComponent<Engine::UI::Image>();
     hand->sprite = Sprite::From(GameArt::Get("hand"));
     hand->raycastTarget = false;
     out.hand = out.canvas->gameObject().AddComponent<IconHandUI>();
@@ -186,6 +187,16 @@ LessonSetup::Lessons LessonSetup::Build(Camera& boardCamera, HighlightOverlayCon
                 ->GetComponent<RectTransform>();
     }
     boosterLesson(ShuffleKey, PanelKit::Stretched(panels, ShuffleKey)->gameObject().AddComponent<TutorialBoosterShuffle>());
+
+    // A lesson's message is put away by Esc, Enter or Space as by the tap it waits for.
+    for (Tutorial* lesson : out.tutorials) {
+        auto dismiss = [](Tutorial& t) { return t.DismissMessage(); };
+        Mintfall::UI::PopupKeys& keys = Mintfall::UI::PopupKeys::Declare<Tutorial>(*lesson, [](Tutorial& t) { return t.ShowsModalMessage(); }, dismiss, dismiss);
+        keys.shown = [t = Ref<Tutorial>(lesson)]() -> Transform* {
+            GameObject* panel = t ? t->ShownInstruction() : nullptr;
+            return panel ? &panel->transform() : nullptr;
+        };
+    }
 
     highlight.highlightCamera = out.highlightCamera;
     highlight.overlay = out.dimmer;

@@ -2,6 +2,7 @@
 
 #include "app/GameSettings.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -11,6 +12,7 @@
 #include "scenes/art/GameArt.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/KeyboardUIController.h"
+#include "ui/PopupKeys.h"
 #include "ui/SettingsUIController.h"
 
 #include <string>
@@ -69,11 +71,13 @@ const char* SettingsSetup::KeysText() {
 
 UI::SettingsUIController* SettingsSetup::Build(Transform& popups, Transform& topBar) {
     RectTransform* screen = Stretched(popups, "Settings");
-    UiImage* overlay = Dim(screen->transform(), "ImageOverlay", 0);
+    // Its own pass: a pause taken during a lesson covers the lesson's panel and hand.
+    Engine::UI::Canvas* canvas = NestedCanvas(screen->transform(), "Canvas", SortingOrder);
+    UiImage* overlay = Dim(canvas->transform(), "ImageOverlay", 0);
     overlay->gameObject().SetActive(false);
 
     constexpr float Height = 1320;
-    RectTransform* popup = Rect(screen->transform(), "RectPopup", {0, 0}, {900, Height});
+    RectTransform* popup = Rect(canvas->transform(), "RectPopup", {0, 0}, {900, Height});
     popup->gameObject().SetActive(false);
     Transform& p = popup->transform();
     PanelBody(p, {0, -30}, {880, Height - 60});
@@ -139,6 +143,15 @@ UI::SettingsUIController* SettingsSetup::Build(Transform& popups, Transform& top
 
     // Keys reach the top window (or this panel) from wherever the player is.
     screen->gameObject().AddComponent<UI::KeyboardUIController>();
+    // Esc closes it even while it opens: a pause must be as quick to leave as to take.
+    UI::PopupKeys& panelKeys = UI::PopupKeys::Declare<UI::SettingsUIController>(
+        *c, [](UI::SettingsUIController& s) { return s.IsShowing(); },
+        [](UI::SettingsUIController& s) {
+            s.Hide();
+            return true;
+        },
+        [](UI::SettingsUIController& s) { return UI::KeyboardUIController::Press(s.buttonResume.get()); });
+    panelKeys.shown = [at = Engine::Ref<Transform>(&canvas->transform())] { return at.get(); };
 
     // The gear mirrors the retry button at the bar's other end.
     ButtonEx* gear = IconButton(topBar, "ButtonSettings", HudArt::GearButton(), {170, 0}, {160, 160}, {0, 0.5f});

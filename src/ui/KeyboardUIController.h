@@ -10,8 +10,9 @@ namespace Mintfall::UI {
 /// The keyboard of a desktop player: Esc closes the window on top as its
 /// close button would, or else opens the pause panel; Enter and Space press
 /// that window's main button; F11 switches full screen; 1, 2 and 3 press the
-/// booster buttons. A key acts on its press (held keys do not repeat), and
-/// only on buttons that could be clicked right now.
+/// booster buttons. The windows say themselves what the keys do on them
+/// (PopupKeys). A key acts on its press (held keys do not repeat), at most one
+/// key acts in a frame, and only on buttons that could be clicked right now.
 class KeyboardUIController : public Oriel::SceneSingleton<KeyboardUIController> {
 public:
     /// Clicks `button` as a pointer would; false when it cannot be clicked now.

@@ -36,6 +36,11 @@ public:
     virtual bool IsWaitingForTap() const { return false; }
     /// The message the player reads now, if any.
     virtual Engine::GameObject* ShownInstruction() const { return nullptr; }
+    /// A message holds the board (from the moment it starts to appear) until
+    /// a tap puts it away.
+    virtual bool ShowsModalMessage() const { return false; }
+    /// Puts that message away as the tap would; false while it cannot be yet.
+    virtual bool DismissMessage() { return false; }
     /// The button the lesson asks the player to press now, if any.
     virtual Engine::Component* ButtonToPress() const { return nullptr; }
 

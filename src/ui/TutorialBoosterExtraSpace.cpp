@@ -48,6 +48,12 @@ Engine::GameObject* TutorialBoosterExtraSpace::ShownInstruction() const {
     return r ? &r->gameObject() : nullptr;
 }
 
+bool TutorialBoosterExtraSpace::DismissMessage() {
+    if (!IsWaitingForTap()) return false;
+    GameController_OnTap();
+    return true;
+}
+
 void TutorialBoosterExtraSpace::HideMessages() {
     if (auto* r = rectInstructionStuck.get()) r->gameObject().SetActive(false);
     if (auto* r = rectInstructionExtraSpaceDisabled.get()) r->gameObject().SetActive(false);

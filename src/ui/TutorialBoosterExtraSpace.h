@@ -33,6 +33,8 @@ public:
     bool IsAboutToBeDisabled() const { return isAboutToBeDisabled; }
     bool IsWaitingForTap() const override;
     Engine::GameObject* ShownInstruction() const override;
+    bool ShowsModalMessage() const override { return isStuckReached || isAboutToBeDisabled; }
+    bool DismissMessage() override;
 
     void Awake() override;
 

@@ -22,6 +22,10 @@ public:
     /// or on a board of fewer, the last; none on an empty board.
     static Group* ChooseTarget(const std::vector<Group*>& piles);
 
+    // Its message goes only with the pile taken, never with a key.
+    bool ShowsModalMessage() const override { return false; }
+    bool DismissMessage() override { return false; }
+
 protected:
     void GameController_OnLevelReady() override;
     Engine::Task HighlightRoutine() override;

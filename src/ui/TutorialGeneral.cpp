@@ -53,6 +53,12 @@ void TutorialGeneral::ListenForTap() {
 
 void TutorialGeneral::GameController_OnTap() { Dismiss(FadeDuration, ResetDelay); }
 
+bool TutorialGeneral::DismissMessage() {
+    if (!isWaitingForTap) return false;
+    GameController_OnTap();
+    return true;
+}
+
 void TutorialGeneral::Dismiss(float fade, float resetDelay) {
     tap.Reset();
     levelComplete.Reset();

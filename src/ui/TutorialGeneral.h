@@ -30,6 +30,8 @@ public:
     /// The instruction is up and the next tap on the board dismisses it.
     bool IsWaitingForTap() const override { return isWaitingForTap; }
     Engine::GameObject* ShownInstruction() const override { return isShowing ? goInstruction.get() : nullptr; }
+    bool ShowsModalMessage() const override { return isShowing; }
+    bool DismissMessage() override;
 
     void Awake() override;
 

@@ -95,6 +95,37 @@ TEST_F(KeyboardTest, DigitsPressTheBoosterButtonsAndF11AsksForFullScreen) {
     EXPECT_FALSE(Screen::fullScreen());
 }
 
+// A key held down sends its press again and again on some systems; two keys
+// can land in one frame. Neither may press a button twice or press through
+// the window that the first key closed.
+TEST_F(KeyboardTest, AHeldKeyActsOnceAndOneFrameTakesOneKey) {
+    auto* settings = SettingsUIController::Instance();
+    settings->Show();
+    ASSERT_GT(StepUntil([&] { return settings->buttonResume->IsInteractable(); }, 60), 0);
+    Platform::NativeDialog::Show("Oops", "No ads available, please try again later.", "Ok");
+    auto* dialog = Mintfall::UI::DialogUIController::Instance();
+    ASSERT_GT(StepUntil([&] { return dialog->button->interactable; }, 60), 0);
+
+    // Esc and Enter together: the message goes, the pause panel under it stays.
+    Input::Inject(InputEvent::KeyDown(Key::Escape));
+    Input::Inject(InputEvent::KeyDown(Key::Return));
+    game->Step();
+    EXPECT_FALSE(dialog->IsShowing());
+    EXPECT_TRUE(settings->IsShowing());
+
+    // Enter still held, its press repeated: nothing more.
+    for (int i = 0; i < 5; ++i) {
+        Input::Inject(InputEvent::KeyDown(Key::Return));
+        game->Step();
+    }
+    EXPECT_TRUE(settings->IsShowing());
+    Input::Inject(InputEvent::KeyUp(Key::Return));
+    Input::Inject(InputEvent::KeyUp(Key::Escape));
+    game->Step();
+    Key(Key::Return);
+    EXPECT_FALSE(settings->IsShowing()) << "a fresh press acts";
+}
+
 }  // namespace
 
 namespace {
@@ -122,5 +153,192 @@ TEST_F(KeyboardTest, ThePileUnderTheMouseGlowsWhenAClickWouldTakeIt) {
     Key(Key::Escape);
     EXPECT_EQ(hover[0]->Hovered(), nullptr);
 }
+
+}  // namespace
+
+// Every window the game can show answers Esc and Enter as its own buttons do.
+#include "LessonTaps.h"
+#include "app/UserData.h"
+#include "boosters/Booster.h"
+#include "boosters/BoosterController.h"
+#include "boosters/BoosterEnums.h"
+#include "boosters/BoosterShuffle.h"
+#include "boosters/BoosterUnlockedPopUpUI.h"
+#include "boosters/GetBoosterPopUpController.h"
+#include "boosters/GetBoosterPopUpUI.h"
+#include "ui/CheatPopupUIController.h"
+#include "ui/PanelLoseUIController.h"
+#include "ui/PanelWinUIController.h"
+#include "ui/ReviveUIController.h"
+#include "ui/KeyboardUIController.h"
+
+namespace {
+
+using Mintfall::BoosterType;
+using Oriel::UI::ButtonEx;
+namespace MUI = Mintfall::UI;
+
+enum class Effect {
+    Pressed,    // the window's button was clicked, once
+    Closed,     // the window went away
+    Swallowed,  // nothing happened, and the key went no further (no pause under it)
+};
+
+struct WindowKeyCase {
+    const char* name;
+    int64_t level;  // on a fresh profile; 0 = the first level
+    void (*open)();
+    bool (*isOpen)();
+    Engine::Key key;
+    Effect effect;
+    ButtonEx* (*button)();     // the button the key must press, or that must not be pressed
+    bool (*ready)() = nullptr;  // waited for before the key; none: the key comes while the window opens
+    bool (*after)() = nullptr;  // what else must hold once the key has acted
+};
+
+MUI::DialogUIController* Dialog() { return MUI::DialogUIController::Instance(); }
+Mintfall::GetBoosterPopUpUI* Offer() { return Mintfall::GetBoosterPopUpController::Instance()->getBoosterPopUpUI.get(); }
+Mintfall::BoosterUnlockedPopUpUI* Gift() { return FindObjectOfType<Mintfall::BoosterUnlockedPopUpUI>(); }
+Mintfall::BoosterShuffle* Shuffle() {
+    return dynamic_cast<Mintfall::BoosterShuffle*>(Mintfall::BoosterController::Instance()->GetBooster(BoosterType::Shuffle));
+}
+bool Clickable(ButtonEx* b) { return b && b->gameObject().activeInHierarchy() && b->IsInteractable(); }
+
+const WindowKeyCase WindowKeyCases[] = {
+    {"DialogEscWhileItOpens", 0, [] { Platform::NativeDialog::Show("Oops", "No ads.", "Ok"); },
+     [] { return Dialog()->IsShowing(); }, Key::Escape, Effect::Closed, [] { return Dialog()->button.get(); }},
+    {"DialogEnter", 0, [] { Platform::NativeDialog::Show("Oops", "No ads.", "Ok"); },
+     [] { return Dialog()->IsShowing(); }, Key::Return, Effect::Pressed, [] { return Dialog()->button.get(); },
+     [] { return Clickable(Dialog()->button.get()); }},
+    {"PauseSpace", 0, [] { SettingsUIController::Instance()->Show(); },
+     [] { return SettingsUIController::Instance()->IsShowing(); }, Key::Space, Effect::Pressed,
+     [] { return SettingsUIController::Instance()->buttonResume.get(); },
+     [] { return Clickable(SettingsUIController::Instance()->buttonResume.get()); }},
+    {"RetryEscWhileItOpens", 0, [] { Mintfall::InGameUIController::Instance()->ButtonRetry_OnClick(); },
+     [] { return Mintfall::RetryUIController::Instance()->IsShowing(); }, Key::Escape, Effect::Closed,
+     [] { return Mintfall::RetryUIController::Instance()->buttonRetry.get(); }},
+    {"RetryEnter", 0, [] { Mintfall::InGameUIController::Instance()->ButtonRetry_OnClick(); },
+     [] { return Mintfall::RetryUIController::Instance()->IsShowing(); }, Key::Return, Effect::Pressed,
+     [] { return Mintfall::RetryUIController::Instance()->buttonRetry.get(); },
+     [] { return Clickable(Mintfall::RetryUIController::Instance()->buttonRetry.get()); }},
+    {"WinEnter", 0, [] { MUI::PanelWinUIController::Instance()->Show(); },
+     [] { return MUI::PanelWinUIController::Instance()->IsShowing(); }, Key::Return, Effect::Pressed,
+     [] { return MUI::PanelWinUIController::Instance()->buttonNextLevel.get(); },
+     [] { return Clickable(MUI::PanelWinUIController::Instance()->buttonNextLevel.get()); }},
+    {"WinEsc", 0, [] { MUI::PanelWinUIController::Instance()->Show(); },
+     [] { return MUI::PanelWinUIController::Instance()->IsShowing(); }, Key::Escape, Effect::Swallowed,
+     [] { return MUI::PanelWinUIController::Instance()->buttonNextLevel.get(); },
+     [] { return Clickable(MUI::PanelWinUIController::Instance()->buttonNextLevel.get()); }},
+    {"LoseBannerEsc", 0, [] { MUI::PanelLoseUIController::Instance()->Show(); },
+     [] { return MUI::PanelLoseUIController::Instance()->IsShowing(); }, Key::Escape, Effect::Swallowed,
+     [] { return MUI::PanelLoseUIController::Instance()->buttonRetry.get(); }},
+    {"ReviveEsc", 0, [] { MUI::ReviveUIController::Instance()->Show(); },
+     [] { return MUI::ReviveUIController::Instance()->IsShowing(); }, Key::Escape, Effect::Pressed,
+     [] { return MUI::ReviveUIController::Instance()->buttonClose.get(); },
+     [] { return Clickable(MUI::ReviveUIController::Instance()->buttonRevive.get()); }},
+    {"ReviveEnter", 0, [] { MUI::ReviveUIController::Instance()->Show(); },
+     [] { return MUI::ReviveUIController::Instance()->IsShowing(); }, Key::Return, Effect::Pressed,
+     [] { return MUI::ReviveUIController::Instance()->buttonRevive.get(); },
+     [] { return Clickable(MUI::ReviveUIController::Instance()->buttonRevive.get()); }},
+    {"ReviveEnterWhileItOpens", 0, [] { MUI::ReviveUIController::Instance()->Show(); },
+     [] { return MUI::ReviveUIController::Instance()->IsShowing(); }, Key::Return, Effect::Swallowed,
+     [] { return MUI::ReviveUIController::Instance()->buttonRevive.get(); }},
+    {"OfferEsc", 0,
+     [] {
+         auto* offer = Mintfall::GetBoosterPopUpController::Instance()->GetPopUpOfType(BoosterType::Undo);
+         offer->SetPayment(Mintfall::PaymentMethod::RewardedVideo);
+         offer->Show();
+     },
+     [] { return Offer()->IsShowing(); }, Key::Escape, Effect::Pressed, [] { return Offer()->buttonClose.get(); },
+     [] { return Clickable(Offer()->buttonClose.get()); }},
+    {"OfferEnter", 0,
+     [] {
+         auto* offer = Mintfall::GetBoosterPopUpController::Instance()->GetPopUpOfType(BoosterType::Undo);
+         offer->SetPayment(Mintfall::PaymentMethod::RewardedVideo);
+         offer->Show();
+     },
+     [] { return Offer()->IsShowing(); }, Key::Return, Effect::Pressed, [] { return Offer()->buttonBuyWithRv.get(); },
+     [] { return Clickable(Offer()->buttonBuyWithRv.get()); }},
+    {"GiftEsc", 0, [] { Gift()->Show(true); }, [] { return Gift()->IsShowing(); }, Key::Escape, Effect::Pressed,
+     [] { return Gift()->buttonCollect.get(); }, [] { return Clickable(Gift()->buttonCollect.get()); }},
+    {"GiftSpace", 0, [] { Gift()->Show(true); }, [] { return Gift()->IsShowing(); }, Key::Space, Effect::Pressed,
+     [] { return Gift()->buttonCollect.get(); }, [] { return Clickable(Gift()->buttonCollect.get()); }},
+    {"GiftEscWhileItOpens", 0, [] { Gift()->Show(true); }, [] { return Gift()->IsShowing(); }, Key::Escape,
+     Effect::Swallowed, [] { return Gift()->buttonCollect.get(); }},
+    // Level 2 teaches the tray with a message that a tap puts away.
+    {"LessonEsc", 2, [] {}, [] { return TestSupport::ModalLesson() != nullptr; }, Key::Escape, Effect::Closed,
+     [] { return static_cast<ButtonEx*>(nullptr); }, [] { return TestSupport::ModalLesson()->IsWaitingForTap(); }},
+    {"LessonEnter", 2, [] {}, [] { return TestSupport::ModalLesson() != nullptr; }, Key::Return, Effect::Closed,
+     [] { return static_cast<ButtonEx*>(nullptr); }, [] { return TestSupport::ModalLesson()->IsWaitingForTap(); }},
+    {"LessonEscWhileItAppears", 2, [] {}, [] { return TestSupport::ModalLesson() != nullptr; }, Key::Escape,
+     Effect::Swallowed, [] { return static_cast<ButtonEx*>(nullptr); }},
+    {"ShufflePreviewEsc", 12, [] { MUI::KeyboardUIController::PressBooster(2); },
+     [] { return Shuffle()->IsAwaitingConfirm(); }, Key::Escape, Effect::Pressed,
+     [] { return Shuffle()->GetBoosterUI()->buttonCancel.get(); },
+     [] { return Clickable(Shuffle()->GetBoosterUI()->buttonCancel.get()); }},
+    // The confirm button forgets its listeners once used: the shuffle going on tells it was pressed.
+    {"ShufflePreviewEnter", 12, [] { MUI::KeyboardUIController::PressBooster(2); },
+     [] { return Shuffle()->IsAwaitingConfirm(); }, Key::Return, Effect::Closed,
+     [] { return static_cast<ButtonEx*>(nullptr); },
+     [] { return Clickable(Mintfall::BoosterUIController::Instance()->buttonConfirmBooster.get()); },
+     [] { return Shuffle()->IsActive; }},
+    {"DebugEscWhileItOpens", 0, [] { MUI::CheatPopupUIController::Instance()->Show(); },
+     [] { return MUI::CheatPopupUIController::Instance()->IsShowing(); }, Key::Escape, Effect::Closed,
+     [] { return MUI::CheatPopupUIController::Instance()->buttonClose.get(); }},
+};
+
+class WindowKeyTest : public TestSupport::GameHarness, public ::testing::WithParamInterface<WindowKeyCase> {
+protected:
+    void Key(Engine::Key k) {
+        Input::InjectKey(k);
+        game->Step();
+        game->Step();
+    }
+};
+
+TEST_P(WindowKeyTest, TheKeyActsOnTheWindowOnTopAsItsButtonWould) {
+    const WindowKeyCase& c = GetParam();
+    auto o = Options();
+    if (c.level > 0) o.level = c.level;
+    if (c.level >= 12) o.boosterStock = 3;
+    Boot(o);
+    if (c.level >= 12) {
+        for (BoosterType t : {BoosterType::TempTray, BoosterType::Undo, BoosterType::Shuffle})
+            Mintfall::UserData::SetBoosterIntroduced(t);
+        TestSupport::SkipLessons([this] { game->Step(); });
+    }
+    if (c.level == 2) {
+        ASSERT_GT(StepUntil([] { return TestSupport::ModalLesson() != nullptr; }, 3000), 0);
+    } else {
+        ASSERT_GT(StepUntil(PlayIsOpen, 3000), 0);
+    }
+    c.open();
+    game->Step();
+    ASSERT_TRUE(c.isOpen());
+    if (c.ready) {
+        ASSERT_GT(StepUntil(c.ready, 120), 0);
+    }
+    int clicks = 0;
+    if (ButtonEx* b = c.button()) b->onClick.Add([&clicks] { ++clicks; });
+
+    Key(c.key);
+    switch (c.effect) {
+        case Effect::Pressed: EXPECT_EQ(clicks, 1); break;
+        case Effect::Closed: EXPECT_FALSE(c.isOpen()); break;
+        case Effect::Swallowed:
+            EXPECT_EQ(clicks, 0);
+            EXPECT_TRUE(c.isOpen());
+            break;
+    }
+    if (c.after) {
+        EXPECT_TRUE(c.after());
+    }
+    // (A restart or the next level may have taken the scene away by now.)
+    auto* pause = SettingsUIController::Instance();
+    EXPECT_FALSE(pause && pause->IsShowing()) << "the key went past the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowKeyTest, ::testing::ValuesIn(WindowKeyCases),
+                         [](const ::testing::TestParamInfo<WindowKeyCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
