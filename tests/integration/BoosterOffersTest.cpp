@@ -46,7 +46,7 @@ protected:
         Analytics::Reset();
     }
     void Tap(Engine::Component& c) {
-        Engine::Input::InjectTap(ScreenCentreOf(c));
+        Engine::Input::InjectTap(TestSupport::ElementScreenPoint(c));
         game->Step();
         game->Step();
     }

@@ -41,12 +41,8 @@ public:
     using GameHarness::StepUntil;
     bool WaitSettled() {
         return StepUntil([] {
-                   auto* gc = GameController::Instance();
-                   auto* tray = Mintfall::StackController::Instance();
-                   return gc && tray && gc->IsGameStarted() && !tray->HasMoveInProgress() && !tray->IsMatching &&
-                          !tray->checkMatchRequest && !tray->IsCollectionDisabled && gc->collectDelay <= 0 &&
-                          !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
-                              {Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
+                   return PlayIsOpen() && TestSupport::TrayAtRest() &&
+                          !Mintfall::StackController::Instance()->IsCollectionDisabled;
                }, 3000) > 0;
     }
     void Tap(Engine::Component& element) {

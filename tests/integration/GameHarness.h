@@ -19,6 +19,7 @@
 #include "services/RewardedAdProvider.h"
 #include "services/SecurePrefs.h"
 #include "support/TempDir.h"
+#include "TapTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -49,17 +50,6 @@ protected:
         o.width = 270;
         o.height = 480;
         return o;
-    }
-
-    /// The screen point at the middle of a screen element (any canvas).
-    static Engine::Vector2 ScreenCentreOf(Engine::Component& c) {
-        auto* rt = c.GetComponent<Engine::UI::RectTransform>();
-        rt->ApplyLayoutUpwards();
-        const auto frame = rt->screenFrame();
-        EXPECT_TRUE(frame);
-        if (!frame) return {};
-        const Engine::Rect r = rt->rect();
-        return frame->Map({r.x + r.width / 2, r.y + r.height / 2});
     }
 
     /// `o` with settings records that replace the shipped ones, by name

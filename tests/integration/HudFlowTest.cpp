@@ -53,19 +53,9 @@ protected:
 
     static GameController& Game() { return *GameController::Instance(); }
 
-    static Vector2 CentreOf(Component& c) {
-        // The HUD's own canvas draws through the board camera: go by its screen frame.
-        auto* rt = c.GetComponent<Engine::UI::RectTransform>();
-        rt->ApplyLayoutUpwards();
-        const auto frame = rt->screenFrame();
-        EXPECT_TRUE(frame);
-        const Rect r = rt->rect();
-        const Vector2 local{r.x + r.width / 2, r.y + r.height / 2};
-        return frame->origin + frame->ex * local.x + frame->ey * local.y;
-    }
 
     void Tap(Component& c) {
-        Input::InjectTap(CentreOf(c));
+        Input::InjectTap(TestSupport::ElementScreenPoint(c));
         game->Step();
         game->Step();
     }
@@ -83,7 +73,7 @@ TEST_F(HudFlowTest, TheHudComesUpWithTheBoardWithItsLevelAndNothingOpen) {
     EXPECT_FALSE(hud->rectCheats->gameObject().activeSelf());
     // Taps on the top bar are the interface's, not the board's.
     EXPECT_EQ(hud->buttonRetry->gameObject().layer(), Mintfall::Layers::UI);
-    Input::InjectMove(CentreOf(*hud->buttonRetry));
+    Input::InjectMove(TestSupport::ElementScreenPoint(*hud->buttonRetry));
     game->Step();
     EXPECT_TRUE(Mintfall::InputUtils::IsPointerOverLayer(Mintfall::Layers::UI));
 
@@ -114,7 +104,7 @@ TEST_F(HudFlowTest, ReviveWithoutAnAdSaysSoAndWithARewardPlaysOn) {
     ASSERT_TRUE(dialog->IsShowing());
     EXPECT_EQ(dialog->messageText->text, "No ads available, please try again later.");
     EXPECT_EQ(dialog->buttonText->text, "Ok");
-    EXPECT_TRUE(Mintfall::InputUtils::IsCustomPointerOverLayer(CentreOf(*revive->buttonRevive), Mintfall::Layers::UI));
+    EXPECT_TRUE(Mintfall::InputUtils::IsCustomPointerOverLayer(TestSupport::ElementScreenPoint(*revive->buttonRevive), Mintfall::Layers::UI));
     ASSERT_GT(StepUntil([&] { return dialog->button->interactable; }, 60), 0);
     Tap(*dialog->button);
     EXPECT_FALSE(dialog->IsShowing());
@@ -143,8 +133,8 @@ TEST_F(HudFlowTest, NextLevelWaitsForTheWinPanelAndAdvancesOnce) {
     Tap(*win->buttonNextLevel);  // still scaling in
     EXPECT_EQ(Game().CurrentLevel, level);
     ASSERT_GT(StepUntil([&] { return win->buttonNextLevel->interactable; }, 120), 0);
-    Input::InjectTap(CentreOf(*win->buttonNextLevel));
-    Input::InjectTap(CentreOf(*win->buttonNextLevel));
+    Input::InjectTap(TestSupport::ElementScreenPoint(*win->buttonNextLevel));
+    Input::InjectTap(TestSupport::ElementScreenPoint(*win->buttonNextLevel));
     game->Step();
     game->Step();
     game->Step();

@@ -37,12 +37,7 @@ namespace {
 class LayoutTest : public TestSupport::GameHarness {
 protected:
     static Vector2 WorldCentreOf(Component& c) {
-        auto* rt = c.GetComponent<Engine::UI::RectTransform>();
-        rt->ApplyLayoutUpwards();
-        const auto frame = rt->screenFrame();
-        EXPECT_TRUE(frame);
-        const Rect r = rt->rect();
-        const Vector2 s = frame->origin + frame->ex * (r.x + r.width / 2) + frame->ey * (r.y + r.height / 2);
+        const Vector2 s = TestSupport::ElementScreenPoint(c);
         const Vector3 w = GameController::GameCamera()->ScreenToWorldPoint({s.x, s.y, 10});
         return {w.x, w.y};
     }

@@ -65,8 +65,8 @@ TEST_F(RewardedAdFlowTest, ReviveWatchesTheVideoAndPlayOnComesWithItsReward) {
         << "the shipped settings turn on only rewarded videos";
     EXPECT_EQ(AdMediation::VisibleBanner(), "");
     auto* revive = LoseToTheRevivePopup();
-    const auto reviveButton = ScreenCentreOf(*revive->buttonRevive);
-    const auto closeButton = ScreenCentreOf(*revive->buttonClose);
+    const auto reviveButton = TestSupport::ElementScreenPoint(*revive->buttonRevive);
+    const auto closeButton = TestSupport::ElementScreenPoint(*revive->buttonClose);
     Tap(reviveButton);
     ASSERT_TRUE(AdMediation::ShowingAd());
     EXPECT_EQ(Ads()["showing"], "Rewarded");
@@ -78,7 +78,7 @@ TEST_F(RewardedAdFlowTest, ReviveWatchesTheVideoAndPlayOnComesWithItsReward) {
     Tap(reviveButton);
     Tap({Engine::Screen::width() / 2.0f, Engine::Screen::height() * 0.6f});
     for (Mintfall::BoosterUI* bar : Engine::FindObjectsOfType<Mintfall::BoosterUI>())
-        if (bar->icon) Tap(ScreenCentreOf(*bar->icon));
+        if (bar->icon) Tap(TestSupport::ElementScreenPoint(*bar->icon));
     EXPECT_TRUE(revive->IsShowing());
     EXPECT_TRUE(GameController::Instance()->IsTriggerLose());
 
@@ -90,7 +90,7 @@ TEST_F(RewardedAdFlowTest, ReviveWatchesTheVideoAndPlayOnComesWithItsReward) {
 
     auto* screen = Screen();
     ASSERT_TRUE(screen && screen->buttonClose->gameObject().activeInHierarchy());
-    Tap(ScreenCentreOf(*screen->buttonClose));
+    Tap(TestSupport::ElementScreenPoint(*screen->buttonClose));
     EXPECT_FALSE(AdMediation::ShowingAd());
     EXPECT_TRUE(Ads()["showing"].is_null());
     EXPECT_FALSE(Ads()["isWatchingAd"]);
@@ -121,7 +121,7 @@ TEST_F(RewardedAdFlowTest, TapsOnTheBoardAndTheBoosterBarDoNotReachTheGameWhileA
         for (float y = 0.25f; y <= 0.85f; y += 0.1f)
             for (float x = 0.15f; x <= 0.85f; x += 0.1f) Tap({Engine::Screen::width() * x, Engine::Screen::height() * y});
         for (Mintfall::BoosterUI* bar : Engine::FindObjectsOfType<Mintfall::BoosterUI>())
-            if (bar->icon) Tap(ScreenCentreOf(*bar->icon));
+            if (bar->icon) Tap(TestSupport::ElementScreenPoint(*bar->icon));
     };
     Oriel::AdManager::ShowRewardedAd("test");
     ASSERT_TRUE(AdMediation::ShowingAd());
@@ -133,7 +133,7 @@ TEST_F(RewardedAdFlowTest, TapsOnTheBoardAndTheBoosterBarDoNotReachTheGameWhileA
 
     // The same taps with the ad gone do reach the board.
     ASSERT_GT(StepUntil([] { return AdMediation::ShowingAd()->rewardGranted; }, 60 * 20), 0);
-    Tap(ScreenCentreOf(*Screen()->buttonClose));
+    Tap(TestSupport::ElementScreenPoint(*Screen()->buttonClose));
     ASSERT_FALSE(AdMediation::ShowingAd());
     tapEverywhere();
     EXPECT_GT(stack->StackCount() + stack->GetMatchedCoinsCount(), before);
@@ -163,7 +163,7 @@ TEST_F(RewardedAdFlowTest, KeysDoNotReachTheGameWhileAnAdShows) {
 
     // With the ad gone the pause key works again.
     ASSERT_GT(StepUntil([] { return AdMediation::ShowingAd()->rewardGranted; }, 60 * 20), 0);
-    Tap(ScreenCentreOf(*Screen()->buttonClose));
+    Tap(TestSupport::ElementScreenPoint(*Screen()->buttonClose));
     ASSERT_FALSE(AdMediation::ShowingAd());
     press(Engine::Key::Escape);
     EXPECT_TRUE(Mintfall::UI::SettingsUIController::Instance()->IsShowing());
@@ -172,12 +172,12 @@ TEST_F(RewardedAdFlowTest, KeysDoNotReachTheGameWhileAnAdShows) {
 TEST_F(RewardedAdFlowTest, ClosingTheVideoEarlyKeepsTheLossAndTheVideoComesBack) {
     Start(Options());
     auto* revive = LoseToTheRevivePopup();
-    Tap(ScreenCentreOf(*revive->buttonRevive));
+    Tap(TestSupport::ElementScreenPoint(*revive->buttonRevive));
     auto* screen = Screen();
     ASSERT_TRUE(screen);
     ASSERT_GT(StepUntil([&] { return screen->buttonClose->gameObject().activeInHierarchy(); }, 600), 0);
     EXPECT_FALSE(AdMediation::ShowingAd()->rewardGranted);
-    Tap(ScreenCentreOf(*screen->buttonClose));
+    Tap(TestSupport::ElementScreenPoint(*screen->buttonClose));
     EXPECT_FALSE(AdMediation::ShowingAd());
     for (int i = 0; i < 60 * 20; ++i) game->Step();
     EXPECT_TRUE(revive->IsShowing()) << "no reward, no revive";
@@ -189,7 +189,7 @@ TEST_F(RewardedAdFlowTest, ClosingTheVideoEarlyKeepsTheLossAndTheVideoComesBack)
 TEST_F(RewardedAdFlowTest, WithoutAVideoTheLossSaysOopsAndTheSdkKeepsTrying) {
     Start(WithoutRewardedAds(Options()));
     auto* revive = LoseToTheRevivePopup();
-    Tap(ScreenCentreOf(*revive->buttonRevive));
+    Tap(TestSupport::ElementScreenPoint(*revive->buttonRevive));
     EXPECT_FALSE(AdMediation::ShowingAd());
     ASSERT_EQ(Platform::NativeDialog::History().size(), 1u);
     EXPECT_EQ(Platform::NativeDialog::History()[0].title, "Oops");

@@ -44,16 +44,8 @@ protected:
         Engine::ParticleSystem::SetDensity(1);
         GameHarness::TearDown();
     }
-    static Vector2 CentreOf(Component& c) {
-        auto* rt = c.GetComponent<Engine::UI::RectTransform>();
-        rt->ApplyLayoutUpwards();
-        const auto frame = rt->screenFrame();
-        EXPECT_TRUE(frame);
-        const Rect r = rt->rect();
-        return frame->origin + frame->ex * (r.x + r.width / 2) + frame->ey * (r.y + r.height / 2);
-    }
     void Tap(Component& c) {
-        Input::InjectTap(CentreOf(c));
+        Input::InjectTap(TestSupport::ElementScreenPoint(c));
         game->Step();
         game->Step();
     }

@@ -12,6 +12,8 @@
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -37,10 +39,16 @@ inline std::optional<Engine::Vector2> PileScreenPoint(Mintfall::Group& pile) {
 /// fraction of its rect, (0.5, 0.5) its centre, (0.5, 0) the middle of its lower edge.
 inline Engine::Vector2 ElementScreenPoint(Engine::Component& element, Engine::Vector2 at = {0.5f, 0.5f}) {
     auto* rt = element.GetComponent<Engine::UI::RectTransform>();
-    if (!rt) return {};
+    if (!rt) {
+        ADD_FAILURE() << "not a screen element";
+        return {};
+    }
     rt->ApplyLayoutUpwards();
     const auto frame = rt->screenFrame();
-    if (!frame) return {};
+    if (!frame) {
+        ADD_FAILURE() << "a screen element with no frame on the screen";
+        return {};
+    }
     const Engine::Rect r = rt->rect();
     const Engine::Vector2 local{r.x + r.width * at.x, r.y + r.height * at.y};
     return frame->origin + frame->ex * local.x + frame->ey * local.y;
@@ -84,14 +92,21 @@ inline Mintfall::Group* ChoosePile(bool toLose = false) {
     return best;
 }
 
+/// No coin on its way, no match being sent off or waiting to be checked, and
+/// the pause after a tap over.
+inline bool TrayAtRest() {
+    auto* gc = Mintfall::GameController::Instance();
+    auto* tray = Mintfall::StackController::Instance();
+    return gc && tray && !tray->HasMoveInProgress() && !tray->IsMatching && !tray->checkMatchRequest &&
+           gc->collectDelay <= 0;
+}
+
 /// The attempt is over, or the coins are still, nothing is matching and the
 /// next tap would count.
 inline bool BoardSettled() {
     auto* gc = Mintfall::GameController::Instance();
-    auto* tray = Mintfall::StackController::Instance();
-    if (!gc || !tray) return false;
-    return gc->IsTriggerWin() || gc->IsTriggerLose() ||
-           (!tray->HasMoveInProgress() && !tray->IsMatching && !tray->checkMatchRequest && gc->collectDelay <= 0);
+    if (!gc || !Mintfall::StackController::Instance()) return false;
+    return gc->IsTriggerWin() || gc->IsTriggerLose() || TrayAtRest();
 }
 
 }  // namespace TestSupport
