@@ -259,4 +259,43 @@ TEST(InputPump, SdlEventsBecomeInputFocusAndQuit) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A key held down makes the system repeat it; a held Esc must not toggle the
+// pause panel at the repeat rate, so only the first press is a press.
+TEST(InputPump, AHeldKeyIsPressedOnceHowEverOftenTheSystemRepeatsIt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        Runtime rt;
+        rt.AddSystem<InputSystem>();
+        rt.Step();
+        auto key = [](Uint32 type, SDL_Keycode sym, int repeat) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.repeat = static_cast<Uint8>(repeat);
+            e.key.keysym.sym = sym;
+            SDL_PushEvent(&e);
+        };
+        key(SDL_KEYDOWN, SDLK_ESCAPE, 0);
+        rt.Step();
+        EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+        int presses = 0;
+        for (int frame = 0; frame < 5; ++frame) {
+            key(SDL_KEYDOWN, SDLK_ESCAPE, 1);
+            key(SDL_KEYDOWN, SDLK_ESCAPE, 1);
+            rt.Step();
+            presses += Input::GetKeyDown(Key::Escape) ? 1 : 0;
+            EXPECT_TRUE(Input::GetKey(Key::Escape)) << "held through the repeats, frame " << frame;
+        }
+        EXPECT_EQ(presses, 0) << "repeats are not presses";
+        key(SDL_KEYUP, SDLK_ESCAPE, 0);
+        rt.Step();
+        EXPECT_FALSE(Input::GetKey(Key::Escape));
+        key(SDL_KEYDOWN, SDLK_ESCAPE, 0);
+        rt.Step();
+        EXPECT_TRUE(Input::GetKeyDown(Key::Escape)) << "a new press after the release counts again";
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
