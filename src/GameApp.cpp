@@ -264,9 +264,10 @@ void GameApp::HandleFrameError(const Engine::FrameErrors::Error& failure) {
         return;
     }
     // The system box, not the game's own dialog: a frame loop that failed may not be able to draw.
+    // What was running is in the log; the player is told what went wrong and what each button does.
     const int pressed = Platform::NativeDialog::AskSystem(
         "Mintfall has stopped",
-        "Something went wrong while the game was running " + failure.doing + ":\n" + failure.what +
+        "Something went wrong and the game cannot go on:\n" + failure.what +
             "\n\nRetry starts the level again; Quit closes the game.",
         {"Retry", "Quit"});
     if (pressed == 0) {

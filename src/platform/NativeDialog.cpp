@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 namespace Platform {
 
 namespace {
@@ -39,11 +41,12 @@ void NativeDialog::ShowSystem(const std::string& title, const std::string& messa
         // SDL's simple box cannot name its button, so the full form is used with one button.
         SDL_MessageBoxButtonData buttons[1] = {
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, button.c_str()}};
+        const std::string text = WrapLines(message);
         SDL_MessageBoxData data{};
         data.flags = SDL_MESSAGEBOX_INFORMATION;
         data.window = nullptr;  // modal to the application as a whole
         data.title = title.c_str();
-        data.message = message.c_str();
+        data.message = text.c_str();
         data.numbuttons = 1;
         data.buttons = buttons;
         int pressed = 0;
@@ -65,10 +68,11 @@ int NativeDialog::AskSystem(const std::string& title, const std::string& message
             data[i] = {0, static_cast<int>(i), buttons[i].c_str()};
         data.front().flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
         data.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        const std::string text = WrapLines(message);
         SDL_MessageBoxData box{};
         box.flags = SDL_MESSAGEBOX_ERROR;
         box.title = title.c_str();
-        box.message = message.c_str();
+        box.message = text.c_str();
         box.numbuttons = static_cast<int>(data.size());
         box.buttons = data.data();
         int pressed = -1;
@@ -77,6 +81,46 @@ int NativeDialog::AskSystem(const std::string& title, const std::string& message
     }
     Engine::Log::Infof("[Dialog] {}: {} [{}]", title, message, named);
     return -1;
+}
+
+std::string NativeDialog::WrapLines(const std::string& text, size_t width) {
+    if (width == 0) return text;
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view rest(text.data() + start, end - start);
+        // One paragraph: fill each line greedily with whole words.
+        std::string line;
+        auto flush = [&] {
+            out += line;
+            out += '\n';
+            line.clear();
+        };
+        while (!rest.empty()) {
+            const size_t space = rest.find(' ');
+            std::string_view word = rest.substr(0, space);
+            rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+            if (!line.empty() && line.size() + 1 + word.size() > width) flush();
+            while (word.size() > width) {
+                // Longer than a line (and so alone on it): cut it, after a '/' of a path when there is one.
+                size_t cut = word.rfind('/', width - 1);
+                cut = cut == std::string_view::npos || cut == 0 ? width : cut + 1;
+                line.assign(word.substr(0, cut));
+                flush();
+                word.remove_prefix(cut);
+            }
+            if (word.empty()) continue;
+            if (!line.empty()) line += ' ';
+            line += word;
+        }
+        out += line;
+        if (end == text.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
 }
 
 void NativeDialog::SetHeadless(bool headless) { S().headless = headless; }

@@ -36,6 +36,11 @@ public:
     /// The application tells whether a window exists to parent the box.
     static void SetHeadless(bool headless);
     static bool IsHeadless();
+    /// `text` broken into lines of at most `width` characters, at spaces where
+    /// it can and inside a long word (a path, say) where it must; the system
+    /// box never wraps by itself, so a long error would run off the screen.
+    static std::string WrapLines(const std::string& text, size_t width = BoxLineWidth);
+    static constexpr size_t BoxLineWidth = 72;
     /// Every dialog shown since the last Reset, for tests.
     static const std::vector<Shown>& History();
     static void Reset();

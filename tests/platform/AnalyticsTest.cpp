@@ -136,4 +136,44 @@ TEST(NativeDialogTest, APresenterTakesTheMessageUnlessItDeclinesAndTheSystemBoxB
     EXPECT_EQ(presented.size(), 1u) << "a reset drops the presenter";
 }
 
+// The system box shows each line as given and never wraps, so a long error
+// (a level file's path and the parser's message) ran off the screen.
+TEST(NativeDialogTest, TheSystemBoxTextIsWrappedAtSpacesAndInsideOverlongWords) {
+    using Platform::NativeDialog;
+    struct Case {
+        const char* text;
+        size_t width;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"short stays", 20, "short stays"},
+        {"the quick brown fox jumps over", 10, "the quick\nbrown fox\njumps over"},
+        {"kept\n\nparagraphs are kept", 12, "kept\n\nparagraphs\nare kept"},
+        {"open /tmp/some/levels/level_1.json: bad", 12, "open\n/tmp/some/\nlevels/\nlevel_1.json\n: bad"},
+        {"abcdefghijklmnopqrstuvwxyz", 10, "abcdefghij\nklmnopqrst\nuvwxyz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string out = NativeDialog::WrapLines(c.text, c.width);
+        EXPECT_EQ(out, c.wrapped);
+    }
+    // A real error of the frame loop fits the box line by line and loses no word.
+    const std::string error =
+        "Level 1 cannot start: /tmp/a-long-folder-name/assets/main/level_1.json: malformed JSON "
+        "([json.exception.parse_error.101] parse error at line 2, column 1: syntax error while parsing value)";
+    const std::string out = NativeDialog::WrapLines(error);
+    std::string joined;
+    size_t from = 0;
+    while (from <= out.size()) {
+        const size_t end = std::min(out.find('\n', from), out.size());
+        EXPECT_LE(end - from, NativeDialog::BoxLineWidth) << out.substr(from, end - from);
+        joined += out.substr(from, end - from);
+        from = end + 1;
+    }
+    std::string squeezed = error;
+    std::erase(squeezed, ' ');
+    std::erase(joined, ' ');
+    EXPECT_EQ(joined, squeezed);
+}
+
 }  // namespace
