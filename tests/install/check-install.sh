@@ -26,6 +26,14 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"
+# What a launcher reads from the entry must be what was installed.
+entry() { sed -n "s/^$1=//p" "$prefix/share/applications/$id.desktop" | head -1; }
+exe="$(entry Exec | cut -d' ' -f1)"
+[ -x "$prefix/bin/$exe" ] || fail "the desktop entry starts '$exe', which is not in bin/"
+icon="$(entry Icon)"
+for size in $(ls "$prefix/share/icons/hicolor"); do
+  [ -s "$prefix/share/icons/hicolor/$size/apps/$icon.png" ] || fail "the desktop entry's icon $icon has no $size picture"
+done
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null \
   || appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 

@@ -2,10 +2,11 @@
 # The game's window as a desktop meets it, on a private virtual X server: it
 # carries the game's icon, and a window settings file that is damaged, from a
 # newer version, on a display that is gone or larger than the screen gives a
-# window that fits, one clear line in the log and a sane file at exit.
-# window.sh <mintfall binary>
+# window that fits, one clear line in the log and a sane file at exit. Its
+# class is the one the desktop entry names, so docks group it with its launcher.
+# window.sh <mintfall binary> <desktop entry>
 set -euo pipefail
-game="$1"
+game="$1" desktop="$2"
 fail() { echo "window: $*" >&2; exit 1; }
 for tool in Xvfb xprop xwininfo; do command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"; done
 
@@ -29,6 +30,7 @@ for _ in $(seq 300); do
   win="$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Mintfall".*/\1/p' | head -1)"
   if [ -n "$win" ]; then
     icon="$(xprop -id "$win" -notype -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON 2>/dev/null || true)"
+    class="$(xprop -id "$win" WM_CLASS 2>/dev/null || true)"
     case "$icon" in *", "*) break ;; esac
   fi
   kill -0 "$pid" 2>/dev/null || { cat "$work/icon.log" >&2; fail "the game ended before its window showed"; }
@@ -37,6 +39,9 @@ done
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 case "$icon" in *", "*) ;; *) fail "the window has no icon (${icon:-no window found})" ;; esac
+wm_class="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
+[ -n "$wm_class" ] || fail "$desktop names no StartupWMClass"
+grep -qF ", \"$wm_class\"" <<<"$class" || fail "the window's class is $class, the desktop entry names $wm_class"
 # Width, height, then ARGB words row by row: the tile's corner is clear and its
 # middle opaque, which a wrong pixel layout or an empty picture would not give.
 read -r w h corner middle < <(sed 's/^[^ ]* //' <<<"$icon" | tr -d ' ' | tr ',' '\n' |
