@@ -22,13 +22,27 @@ float MatchTrayLook::Parkedness() const {
     return std::clamp((x - FrontX) / (ParkedX - FrontX), 0.0f, 1.0f);
 }
 
+float MatchTrayLook::DrawnX() const {
+    const float x = transform().localPosition().x;
+    // Leaving to the left it is drawn where it is; coming in, its picture
+    // covers the shorter way at the same pace, so it arrives with the tray.
+    return x <= FrontX ? x : FrontX + (DrawnParkedX - FrontX) * Parkedness();
+}
+
 void MatchTrayLook::LateUpdate() {
     const float t = Parkedness();
     const Engine::Color tint = Mix(Engine::Color::White(), Parked, t);
-    if (auto* r = back.get()) r->color = tint;
-    if (auto* r = front.get()) r->color = tint;
     const float s = 1 + (ParkedScale - 1) * t;
     transform().SetLocalScale({s, s, 1});
+    // The pictures are children of the scaled tray: their shift is in its units.
+    const float shift = (DrawnX() - transform().localPosition().x) / s;
+    for (Engine::SpriteRenderer* r : {back.get(), front.get()}) {
+        if (!r) continue;
+        r->color = tint;
+        Engine::Vector3 p = r->transform().localPosition();
+        p.x = shift;
+        r->transform().SetLocalPosition(p);
+    }
 }
 
 }  // namespace Mintfall

@@ -5,6 +5,7 @@
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/Group.h"
+#include "core/Layers.h"
 #include "core/MatchTrayLook.h"
 #include "core/PileHover.h"
 #include "core/StackController.h"
@@ -18,12 +19,15 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "obstacles/ObstacleController.h"
 #include "scenes/BoosterPopupSetup.h"
 #include "scenes/BoosterSetup.h"
 #include "scenes/HudScene.h"
 #include "scenes/LessonSetup.h"
 #include "scenes/ObstacleSetup.h"
+#include "scenes/PanelKit.h"
 #include "scenes/PuzzleCameras.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/art/BoardArt.h"
@@ -31,6 +35,8 @@
 #include "scenes/templates/GroupTemplate.h"
 #include "ui/HighlightOverlayController.h"
 #include "ui/InGameUIController.h"
+#include "ui/NextTrayLabel.h"
+#include "util/Utils.h"
 
 #include <cmath>
 
@@ -141,7 +147,7 @@ Engine::Transform* BuildMatchTray(Engine::Transform& tray, const char* name, flo
     return &go->transform();
 }
 
-void BuildTray() {
+StackController* BuildTray() {
     const float ppu = PuzzleScene::TrayPixelsPerUnit();
     auto* go = GameObject::Create("Stack");
     go->transform().SetPosition({0, TrayY, 0});
@@ -202,6 +208,21 @@ void BuildTray() {
         stack->trayFrontSprite.push_back(Engine::Sprite::From(GameArt::Get(GameArt::MatchTrayFrontName(i)), ppu));
         stack->particleColor.push_back(GameArt::CoinColor(i));
     }
+    return stack;
+}
+
+// On the HUD, so it dims with the HUD under a lesson and never takes a tap.
+void BuildNextTrayLabel(Engine::UI::Canvas& hud, StackController& stack) {
+    Engine::UI::Text* text = PanelKit::Label(hud.transform(), "NextTrayLabel", UI::NextTrayLabel::Text, 40, {0, 0},
+                                             {220, 60}, Color::Hex(0xdfe6f5), Color::Hex(0x0c1430), 3);
+    text->resizeTextForBestFit = false;
+    text->raycastTarget = false;
+    auto* label = text->gameObject().AddComponent<UI::NextTrayLabel>();
+    label->label = text;
+    label->trays = {stack.matchBaseMesh->gameObject().GetComponent<MatchTrayLook>(),
+                    stack.matchBaseMeshNext->gameObject().GetComponent<MatchTrayLook>()};
+    Utils::SetLayerRecursively(text->gameObject(), Layers::UI);
+    text->SetEnabled(false);
 }
 
 }  // namespace
@@ -223,8 +244,9 @@ void PuzzleScene::Build(Engine::Scene&) {
     auto* highlight = controllers->AddComponent<HighlightOverlayController>();
     SoundSetup::CreateSoundController(&controllers->transform());
 
-    BuildTray();
-    HudScene::BuildHud(nullptr);
+    StackController* stack = BuildTray();
+    const HudScene::Hud hud = HudScene::BuildHud(nullptr);
+    BuildNextTrayLabel(*hud.hudCanvas, *stack);
     BoosterPopupSetup::Build(nullptr);
     LessonSetup::Build(*cameras.mainCamera, *highlight);
 

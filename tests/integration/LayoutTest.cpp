@@ -22,6 +22,7 @@
 #include "services/AdManager.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/InGameUIController.h"
+#include "ui/NextTrayLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,23 @@ TEST_F(LayoutTest, TheTopBarRidesOnTheBoardAndTheWaitingTrayReadsAsNext) {
         EXPECT_EQ(front->transform().localScale().x, 1.0f);
         EXPECT_LT(next->back->color.r, 0.8f) << "dimmed";
         EXPECT_LT(next->transform().localScale().x, 0.9f) << "smaller";
+        // Drawn whole on the screen, labelled, and clear of the front tray.
+        const Camera* cam = GameController::GameCamera();
+        const auto screenX = [cam](const Mintfall::MatchTrayLook& t, float side) {
+            const Vector3 c = t.back->transform().position();
+            const float half = t.back->size().x * t.transform().localScale().x / 2;
+            return cam->WorldToScreenPoint({c.x + side * half, c.y, c.z}).x;
+        };
+        EXPECT_GE(screenX(*next, -1), screenX(*front, 1));
+        EXPECT_LE(screenX(*next, 1), static_cast<float>(Screen::width()));
+        auto* label = FindObjectOfType<Mintfall::UI::NextTrayLabel>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->Waiting(), next);
+        ASSERT_TRUE(label->label->enabled());
+        EXPECT_EQ(label->label->text, "NEXT");
+        const Vector2 at = WorldCentreOf(*label->label);
+        EXPECT_NEAR(at.x, next->back->transform().position().x, 0.05f) << "over the tray it names";
+        EXPECT_GT(at.y, next->back->transform().position().y);
     }
 }
 
