@@ -101,7 +101,7 @@ void BM_GameUpdateWhileUndoRewinds(benchmark::State& state) {
         if (!recorder->IsRewinding()) {
             // Take a pile and let the tray settle (not measured), then undo it.
             Group* pile = nullptr;
-            for (Group* g : board.gc()->GroupList)
+            for (Group* g : Engine::Live(board.gc()->GroupList))
                 if (g->IsCollectible) pile = g;
             if (!pile) {
                 state.SkipWithError("no pile left to take");

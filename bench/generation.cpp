@@ -125,7 +125,7 @@ Group* ChoosePile(GameController& gc, StackController& tray, Engine::Vector2& at
         for (Coin* c : g->Coins()) {
             if (c->Color() == tray.currentTrayColor) score += 20;
             else if (c->Color() == tray.nextTrayColor) score += 6;
-            else if (std::any_of(tray.Stack().begin(), tray.Stack().end(), [c](Coin* s) { return s->Color() == c->Color(); }))
+            else if (std::any_of(tray.Stack().begin(), tray.Stack().end(), [c](const auto& s) { return s && s->Color() == c->Color(); }))
                 score += 3;
         }
         if (score > bestScore) {

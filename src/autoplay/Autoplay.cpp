@@ -292,10 +292,9 @@ bool Autoplay::PlayBoard(GameController& gc) {
     tray.current = stack->CurrentTrayColor();
     tray.next = stack->nextTrayColor;
     tray.capacity = stack->StackMaxCount();
-    for (Coin* c : stack->TargetStack())
-        if (c && c->Color() != ColorType::Fake) ++tray.matchCount;
-    for (Coin* c : stack->Stack()) {
-        if (!c) continue;
+    for (const Coin* c : Engine::Live(stack->TargetStack()))
+        if (c->Color() != ColorType::Fake) ++tray.matchCount;
+    for (const Coin* c : Engine::Live(stack->Stack())) {
         const int index = static_cast<int>(c->Color());
         if (index >= 0 && index < CountedColorCount) ++tray.main[static_cast<size_t>(index)];
     }

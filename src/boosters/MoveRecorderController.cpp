@@ -21,12 +21,11 @@ CoinMovementRecording PoseOf(const Engine::Transform& t) { return {t.position(),
 
 }  // namespace
 
-void MoveRecorderController::StartRecording(Group* collectedGroup, const std::vector<Group*>& otherGroups,
+void MoveRecorderController::StartRecording(Group* collectedGroup, const std::vector<Engine::Ref<Group>>& otherGroups,
                                             const std::vector<Destructible*>& fakeCoinsDestructibles) {
     StepRecording step;
     step.collectedGroup = collectedGroup;
-    for (Group* g : otherGroups) {
-        if (!g) continue;
+    for (Group* g : Engine::Live(otherGroups)) {
         GroupMovementRecording r;
         if (Engine::Rigidbody2D* body = g->Rigidbody.get()) {
             r.velocity = body->linearVelocity();

@@ -48,7 +48,7 @@ public:
     static constexpr float rewindSpeed = 0.25f;
 
     /// Appends the step of a tap; nothing has moved yet, so poses are those at the tap.
-    void StartRecording(Group* collectedGroup, const std::vector<Group*>& otherGroups,
+    void StartRecording(Group* collectedGroup, const std::vector<Engine::Ref<Group>>& otherGroups,
                         const std::vector<Destructible*>& fakeCoinsDestructibles);
     void ClearRecording();
     /// A match took `coin` away: the step that brought it and every older one go.

@@ -350,21 +350,23 @@ void GameController::ApplyGrassShare() {
     if (!obstacles || !obstacles->GrassObstacleData.first) return;
     std::vector<std::pair<float, Group*>> keyed;
     keyed.reserve(spawnedGroups_.size());
-    for (Group* g : spawnedGroups_) {
+    // Every entry draws its key, gone or not, so the draws stay in step with the seed.
+    for (const Engine::Ref<Group>& g : spawnedGroups_) {
         const float key = Engine::Random::Value();
-        keyed.emplace_back(key, g);
+        keyed.emplace_back(key, g.get());
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     const float limit = (static_cast<float>(obstacles->GrassObstacleData.second) / 100.0f) *
                         static_cast<float>(spawnedGroups_.size());
-    for (size_t i = 0; static_cast<float>(i) < limit && i < keyed.size(); ++i) obstacles->HandleSpawnGrass(keyed[i].second);
+    for (size_t i = 0; static_cast<float>(i) < limit && i < keyed.size(); ++i)
+        if (keyed[i].second) obstacles->HandleSpawnGrass(keyed[i].second);
 }
 
 void GameController::BuildColorQueue() {
     SpawnedColorsCountDict.clear();
     ColorCountDictMatchBase.clear();
     ColorsReachedEightQueue.clear();
-    for (Group* g : spawnedGroups_) {
+    for (Group* g : Engine::Live(spawnedGroups_)) {
         for (Coin* coin : g->Coins()) {
             if (!coin) continue;
             const ColorType c = coin->Color();
@@ -447,7 +449,8 @@ void GameController::InputStep() {
 
 void GameController::OnGroupCollected(Group* group, const std::vector<Destructible*>& fakeCoinsDestructibles) {
     onGroupCollected.Invoke();
-    std::erase(GroupList, group);
+    // A pile that went without being collected leaves its spent handle here.
+    std::erase_if(GroupList, [group](const Engine::Ref<Group>& g) { return !g || g == group; });
     if (MoveRecorderController* recorder = MoveRecorderController::Instance())
         recorder->StartRecording(group, GroupList, fakeCoinsDestructibles);
 }
@@ -540,7 +543,7 @@ void GameController::HandleCheckFakeCoinLeftOnTray() {
     if (!stack || stack->GetFakeCoinsCount() == 0) return;
     isFakeCoinLeft = true;
     std::vector<Coin*> fakes;
-    for (Coin* c : stack->Stack())
+    for (Coin* c : Engine::Live(stack->Stack()))
         if (c->Color() == ColorType::Fake) fakes.push_back(c);
     for (Coin* c : fakes) {
         if (FakeCoin* fake = c->GetComponent<FakeCoin>())
@@ -566,7 +569,8 @@ Engine::Task GameController::ReviveTask() {
     StackController* stack = StackController::Instance();
     if (!stack) co_return;
     std::vector<Coin*> taken;
-    for (int i = 0; i < stack->StackCount() - ReviveKeptCoins; ++i) taken.push_back(stack->Stack()[static_cast<size_t>(i)]);
+    for (int i = 0; i < stack->StackCount() - ReviveKeptCoins; ++i)
+        if (Coin* c = stack->Stack()[static_cast<size_t>(i)].get()) taken.push_back(c);
     std::vector<Coin*> respawn;
     for (Coin* c : taken)
         if (c->Color() != ColorType::Fake) respawn.push_back(c);

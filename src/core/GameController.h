@@ -68,8 +68,10 @@ public:
     int64_t CurrentLevel = 0;
     std::vector<ColorType> ColorList;
     bool HasSetupColorList = false;
-    /// Piles still on the board, in spawn order.
-    std::vector<Group*> GroupList;
+    /// Piles still on the board, in spawn order. Handles: the list lives for
+    /// the attempt and must not outlive a pile that goes without being collected.
+    using GroupRefs = std::vector<Engine::Ref<Group>>;
+    GroupRefs GroupList;
     float YMinOffset = 12;
     float YMaxOffset = 14;
     std::map<ColorType, int32_t> SpawnedColorsCountDict;
@@ -157,7 +159,7 @@ private:
 
     std::optional<LevelData> levelData_;
     Engine::Ref<Engine::GameObject> levelObject_;
-    std::vector<Group*> spawnedGroups_;
+    GroupRefs spawnedGroups_;
     bool isGameStarted_ = false;
     bool isTriggerWin_ = false;
     bool isTriggerLose_ = false;

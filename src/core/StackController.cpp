@@ -31,14 +31,38 @@ void SetLocalX(Engine::Transform* t, float x) {
     t->SetLocalPosition(p);
 }
 
-void Erase(std::vector<Coin*>& list, Coin* coin) {
+void Erase(StackController::CoinList& list, const Coin* coin) {
     auto it = std::find(list.begin(), list.end(), coin);
     if (it != list.end()) list.erase(it);
+}
+
+bool Holds(const StackController::CoinList& list, const Coin* coin) {
+    return std::find(list.begin(), list.end(), coin) != list.end();
 }
 
 }  // namespace
 
 void StackController::Awake() { SceneSingleton::Awake(); }
+
+const StackController::TargetX* StackController::FindTargetX(const Coin* coin) const {
+    for (const TargetX& t : targetXDict)
+        if (t.coin == coin) return &t;
+    return nullptr;
+}
+
+void StackController::SetTargetX(Coin* coin, float x) {
+    for (TargetX& t : targetXDict)
+        if (t.coin == coin) {
+            t.x = x;
+            return;
+        }
+    targetXDict.push_back({coin, x});
+}
+
+void StackController::ForgetTargetX(const Coin* coin) {
+    // Dead entries go too, so the list cannot grow with coins destroyed unnoticed.
+    std::erase_if(targetXDict, [coin](const TargetX& t) { return !t.coin || t.coin == coin; });
+}
 
 void StackController::Start() {
     // The scene authors both match trays; without them matches would be
@@ -156,8 +180,10 @@ void StackController::AddCoin(Coin* coin, bool) {
         return;
     }
     int k = -1;
-    for (int i = 0; i < StackCount(); ++i)
-        if (stack[static_cast<size_t>(i)]->Color() == coin->Color() && !stack[static_cast<size_t>(i)]->IsMatching()) k = i;
+    for (int i = 0; i < StackCount(); ++i) {
+        const Coin* other = stack[static_cast<size_t>(i)].get();
+        if (other && other->Color() == coin->Color() && !other->IsMatching()) k = i;
+    }
     if (k >= 0)
         stack.insert(stack.begin() + k + 1, coin);
     else if (const int fakes = GetFakeCoinsCount(); fakes > 0)
@@ -179,10 +205,10 @@ void StackController::AddFakeCoin(Coin* coin, bool) {
 
 void StackController::RemoveFakeCoin() {
     for (int i = StackCount() - 1; i >= 0; --i) {
-        Coin* coin = stack[static_cast<size_t>(i)];
-        if (coin->Color() != ColorType::Fake) continue;
+        Coin* coin = stack[static_cast<size_t>(i)].get();
+        if (!coin || coin->Color() != ColorType::Fake) continue;
         stack.erase(stack.begin() + i);
-        targetXDict.erase(coin);
+        ForgetTargetX(coin);
         if (MoveRecorderController* recorder = MoveRecorderController::Instance())
             recorder->CheckIfShouldRemoveFakeCoinFromRecording(&coin->gameObject());
         if (FakeCoin* fake = coin->GetComponent<FakeCoin>())
@@ -195,13 +221,13 @@ void StackController::RemoveFakeCoin() {
 
 void StackController::RemoveCoin(Coin* coin) {
     if (!coin) return;
-    if (std::find(stack.begin(), stack.end(), coin) != stack.end())
+    if (Holds(stack, coin))
         Erase(stack, coin);
-    else if (std::find(targetStack.begin(), targetStack.end(), coin) != targetStack.end())
+    else if (Holds(targetStack, coin))
         Erase(targetStack, coin);
     else
         return;
-    targetXDict.erase(coin);
+    ForgetTargetX(coin);
     coin->SetIsToBeCollected(false);
     UpdateOverflowMarks();
 }
@@ -209,13 +235,13 @@ void StackController::RemoveCoin(Coin* coin) {
 void StackController::OnCoinDestroyed(Coin* coin) {
     Erase(stack, coin);
     Erase(targetStack, coin);
-    targetXDict.erase(coin);
+    ForgetTargetX(coin);
 }
 
 void StackController::OnCoinLanded(Coin* coin) {
     checkMatchRequest = true;
     if (SoundController* sound = SoundController::Instance()) sound->PlayCoinTray();
-    targetXDict.erase(coin);
+    ForgetTargetX(coin);
 }
 
 void StackController::Rearrange() {
@@ -224,13 +250,12 @@ void StackController::Rearrange() {
     Engine::Ref<StackController> self(this);
     float a = 0, d = 0;
     for (int i = 0; i < StackCount(); ++i) {
-        Coin* coin = stack[static_cast<size_t>(i)];
+        Coin* coin = stack[static_cast<size_t>(i)].get();
         if (!coin || coin->IsMatching()) continue;
         const float tx = SlotX(i);
-        auto known = targetXDict.find(coin);
-        const float current = known != targetXDict.end() ? known->second : coin->transform().position().x;
+        const TargetX* known = FindTargetX(coin);
+        const float current = known ? known->x : coin->transform().position().x;
         if (std::fabs(tx - current) <= 0.005f && !coin->IsToBeCollected()) continue;
-        targetXDict.erase(coin);
         Engine::Ref<Coin> ref(coin);
         auto landed = [self, ref] {
             if (self && ref) self->OnCoinLanded(ref.get());
@@ -245,12 +270,12 @@ void StackController::Rearrange() {
             coin->Jump(d, {tx, base.y, base.z}, 0.75f, 0.4f, landed);
             d += 0.45f / static_cast<float>(StackCount());
         }
-        targetXDict[coin] = tx;
+        SetTargetX(coin, tx);
     }
     UpdateOverflowMarks();
     float b = 0;
     for (int i = 0; i < static_cast<int>(targetStack.size()); ++i) {
-        Coin* coin = targetStack[static_cast<size_t>(i)];
+        Coin* coin = targetStack[static_cast<size_t>(i)].get();
         if (!coin || !coin->IsToBeCollected()) continue;
         coin->SetIsToBeCollected(false);
         Engine::Ref<Coin> ref(coin);
@@ -271,13 +296,13 @@ void StackController::TriggerLoseCondition() {
 // Queries -------------------------------------------------------------------
 
 bool StackController::HasMoveInProgress() const {
-    for (Coin* c : stack)
+    for (const Coin* c : Engine::Live(stack))
         if (c->IsAnimating()) return true;
     return HasMoveInProgressTargetStack();
 }
 
 bool StackController::HasMoveInProgressTargetStack() const {
-    for (Coin* c : targetStack)
+    for (const Coin* c : Engine::Live(targetStack))
         if (c->IsAnimating()) return true;
     return false;
 }
@@ -285,21 +310,23 @@ bool StackController::HasMoveInProgressTargetStack() const {
 bool StackController::HasPossibleMatches() const {
     int count = 0;
     for (auto it = targetStack.rbegin(); it != targetStack.rend(); ++it) {
-        if ((*it)->Color() == ColorType::Fake) continue;
-        count = (*it)->Color() == currentTrayColor ? count + 1 : 0;
+        const Coin* c = it->get();
+        if (!c || c->Color() == ColorType::Fake) continue;
+        count = c->Color() == currentTrayColor ? count + 1 : 0;
         if (count >= MatchCount) return true;
     }
     return false;
 }
 
 bool StackController::hasPossibleSameColorAfterMatch() const {
-    return std::any_of(stack.begin(), stack.end(), [this](Coin* c) {
-        return c->Color() != ColorType::Fake && c->Color() == nextTrayColor;
+    return std::any_of(stack.begin(), stack.end(), [this](const Engine::Ref<Coin>& c) {
+        return c && c->Color() != ColorType::Fake && c->Color() == nextTrayColor;
     });
 }
 
 int StackController::GetFakeCoinsCount() const {
-    return static_cast<int>(std::count_if(stack.begin(), stack.end(), [](Coin* c) { return c->Color() == ColorType::Fake; }));
+    return static_cast<int>(
+        std::count_if(stack.begin(), stack.end(), [](const Engine::Ref<Coin>& c) { return c && c->Color() == ColorType::Fake; }));
 }
 
 int StackController::GetMatchedCoinsCount() const {
@@ -333,8 +360,8 @@ void StackController::CheckMatch() {
     std::vector<Coin*> run;
     ColorType previous = ColorType::Any;
     for (auto it = targetStack.rbegin(); it != targetStack.rend(); ++it) {
-        Coin* coin = *it;
-        if (coin->Color() == ColorType::Fake) continue;
+        Coin* coin = it->get();
+        if (!coin || coin->Color() == ColorType::Fake) continue;
         if (coin->Color() != previous && previous != ColorType::Any) {
             if (static_cast<int>(run.size()) >= MatchCount) saved.push_back(run);
             run.clear();
@@ -474,26 +501,29 @@ Engine::Task StackController::SendAwayAndSwapTrays(const Match& match, Engine::G
 }
 
 Engine::Task StackController::Refill(std::vector<Engine::Ref<Coin>> collected) {
-    std::vector<Coin*> refilled;
-    std::vector<Engine::Ref<Coin>> moving;
+    CoinList refilled;
+    CoinList moving;
     if (!EndAfterMatch()) {
-        for (Coin* c : stack) {
+        for (Coin* c : Engine::Live(stack)) {
             if (static_cast<int>(refilled.size()) >= MatchCount) break;
-            if (c->Color() == currentTrayColor) refilled.push_back(c);
+            if (c->Color() == currentTrayColor) refilled.emplace_back(c);
         }
-        for (auto& c : collected)
-            if (c) Erase(targetStack, c.get());
-        for (Coin* c : refilled) {
+        // Spent handles of collected coins go too, whatever became of the coins.
+        std::erase_if(targetStack, [&collected](const Engine::Ref<Coin>& c) {
+            return !c || std::find(collected.begin(), collected.end(), c) != collected.end();
+        });
+        for (Coin* c : Engine::Live(refilled)) {
             Erase(stack, c);
-            targetXDict.erase(c);
-            targetStack.push_back(c);
+            ForgetTargetX(c);
+            targetStack.emplace_back(c);
             c->SetIsToBeCollected(false);
             c->transform().SetParent(currentMatchTray ? currentMatchTray.get() : &transform(), true);
         }
         const Engine::Vector3 matchAt = matchBase ? matchBase->position() : transform().position();
         Engine::Ref<StackController> self(this);
         for (int i = 0; i < static_cast<int>(targetStack.size()); ++i) {
-            Coin* coin = targetStack[static_cast<size_t>(i)];
+            Coin* coin = targetStack[static_cast<size_t>(i)].get();
+            if (!coin) continue;
             moving.emplace_back(coin);
             coin->Jump(0, {TargetSlotX(i), matchAt.y, matchAt.z}, 2, 0.3f, [self] {
                 if (!self) return;
@@ -559,8 +589,9 @@ Engine::Task StackController::EnableAdditionalTrayTask() {
         seq.Insert(0, Engine::Tweens::MoveX(o->transform(), o->transform().position().x + offsetX, 0.2f)
                           .SetEase(Engine::Ease::OutCubic));
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-        seq.Insert(0, Engine::Tweens::MoveX((*it)->transform(), (*it)->transform().position().x + offsetX, 0.2f)
-                          .SetEase(Engine::Ease::OutCubic));
+        if (Coin* c = it->get())
+            seq.Insert(0, Engine::Tweens::MoveX(c->transform(), c->transform().position().x + offsetX, 0.2f)
+                              .SetEase(Engine::Ease::OutCubic));
     if (mini) {
         SetLocalX(&mini->transform(), -localWidth);
         seq.Insert(0.2f, Engine::Tweens::LocalMoveX(mini->transform(), 0, 0.2f));
@@ -606,8 +637,9 @@ Engine::Task StackController::DisableAdditionalTrayTask() {
     else
         seq.AppendInterval(0.2f);
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-        seq.Insert(0.2f, Engine::Tweens::MoveX((*it)->transform(), (*it)->transform().position().x - offsetX, 0.2f)
-                             .SetEase(Engine::Ease::OutCubic));
+        if (Coin* c = it->get())
+            seq.Insert(0.2f, Engine::Tweens::MoveX(c->transform(), c->transform().position().x - offsetX, 0.2f)
+                                 .SetEase(Engine::Ease::OutCubic));
     if (auto* o = additionalTrayObject.get())
         seq.Insert(0.2f, Engine::Tweens::MoveX(o->transform(), o->transform().position().x - offsetX, 0.2f)
                              .SetEase(Engine::Ease::OutCubic));
@@ -628,7 +660,7 @@ Engine::Task StackController::DisableAdditionalTrayTask() {
     IsAnimatingDisableAdditionalTray = false;
 }
 
-bool StackController::TryDisableAdditionalTray(const std::vector<Coin*>& removedCoins) {
+bool StackController::TryDisableAdditionalTray(const CoinList& removedCoins) {
     if (!IsAdditionalStackEnabled) return false;
     // Only a refill that took the tray from beyond the base tray back into it
     // with a slot to spare: the extra section is not pulled from under a full tray.
@@ -667,7 +699,7 @@ void StackController::SetStackToTargetLayer(int layer, bool ignoreEmptyStack) {
     for (auto* r : {additionalMainRenderer.get(), static_cast<Engine::WorldRenderer*>(additionalMiniRenderer.get()),
                     mainRenderer.get()})
         if (r) r->gameObject().SetLayer(layer);
-    for (Coin* c : stack) Utils::SetLayerRecursively(c->gameObject(), layer);
+    for (Coin* c : Engine::Live(stack)) Utils::SetLayerRecursively(c->gameObject(), layer);
 }
 
 void StackController::SetMatchStackToTargetLayer(int layer, bool force) {
@@ -678,7 +710,7 @@ void StackController::SetMatchStackToTargetLayer(int layer, bool force) {
     } else if (auto* t = currentMatchTray.get()) {
         Utils::SetLayerRecursively(t->gameObject(), layer);
     }
-    for (Coin* c : targetStack) Utils::SetLayerRecursively(c->gameObject(), layer);
+    for (Coin* c : Engine::Live(targetStack)) Utils::SetLayerRecursively(c->gameObject(), layer);
 }
 
 }  // namespace Mintfall

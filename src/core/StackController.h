@@ -8,7 +8,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace Engine {
@@ -93,8 +92,11 @@ public:
     ColorType trayColorNext = ColorType::Any;
 
     // Lists ---------------------------------------------------------------
-    const std::vector<Coin*>& Stack() const { return stack; }
-    const std::vector<Coin*>& TargetStack() const { return targetStack; }
+    /// Held as handles: a coin may be destroyed while the tray still lists
+    /// it (its destroy takes it out, but nothing here relies on that).
+    using CoinList = std::vector<Engine::Ref<Coin>>;
+    const CoinList& Stack() const { return stack; }
+    const CoinList& TargetStack() const { return targetStack; }
     int StackCount() const { return static_cast<int>(stack.size()); }
     int StackMaxCount() const { return stackMaxCount; }
     ColorType CurrentTrayColor() const { return currentTrayColor; }
@@ -145,7 +147,7 @@ public:
     void DisableAdditionalTray();
     /// Turns the extra tray off when a refill took the main tray from 18 or
     /// more coins to 16 or fewer; true when it did.
-    bool TryDisableAdditionalTray(const std::vector<Coin*>& removedCoins);
+    bool TryDisableAdditionalTray(const CoinList& removedCoins);
     void UpdateMaxStackCount(bool isAdditionalActive);
     Engine::GameObject* MainTrayObject() const { return mainTrayObject.get(); }
     void HideStack(float duration);
@@ -189,9 +191,19 @@ private:
     bool GameEnded() const;
     void UpdateOverflowMarks();
 
-    std::vector<Coin*> stack;
-    std::vector<Coin*> targetStack;
-    std::map<Coin*, float> targetXDict;
+    /// Where a coin of the main tray was last sent. A short flat list: the
+    /// tray holds a score of coins at most, and a dead handle never matches.
+    struct TargetX {
+        Engine::Ref<Coin> coin;
+        float x = 0;
+    };
+    const TargetX* FindTargetX(const Coin* coin) const;
+    void SetTargetX(Coin* coin, float x);
+    void ForgetTargetX(const Coin* coin);
+
+    CoinList stack;
+    CoinList targetStack;
+    std::vector<TargetX> targetXDict;
     Engine::Ref<Engine::Transform> currentMatchTray;
     Engine::TaskHandle enableAdditionalTrayTask_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace Engine {
 
@@ -62,5 +64,58 @@ private:
     std::shared_ptr<LifeToken> life_;
     T* ptr_ = nullptr;
 };
+
+/// Walks a list of handles yielding only what is still alive, so a holder
+/// that missed a destroy skips the entry instead of reading freed memory.
+/// Allocates nothing: it is meant for lists walked every frame.
+template <class List>
+class LiveRange {
+    using Handle = typename List::value_type;
+    using Base = typename List::const_iterator;
+
+public:
+    class iterator {
+    public:
+        using value_type = decltype(std::declval<const Handle&>().get());
+        using difference_type = std::ptrdiff_t;
+        using reference = value_type;
+        using pointer = void;
+        using iterator_category = std::forward_iterator_tag;
+
+        iterator() = default;
+        iterator(Base at, Base end) : at_(at), end_(end) { SkipDead(); }
+        value_type operator*() const { return at_->get(); }
+        iterator& operator++() {
+            ++at_;
+            SkipDead();
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+    private:
+        void SkipDead() {
+            while (at_ != end_ && !*at_) ++at_;
+        }
+        Base at_{}, end_{};
+    };
+
+    explicit LiveRange(const List& list) : list_(&list) {}
+    iterator begin() const { return {list_->begin(), list_->end()}; }
+    iterator end() const { return {list_->end(), list_->end()}; }
+
+private:
+    const List* list_;
+};
+
+/// `for (Coin* c : Live(list))`: the entries of `list` whose objects still exist.
+template <class List>
+LiveRange<List> Live(const List& list) {
+    return LiveRange<List>(list);
+}
 
 }  // namespace Engine

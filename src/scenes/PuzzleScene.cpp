@@ -265,9 +265,10 @@ void PuzzleScene::Build(Engine::Scene&) {
 void PuzzleScene::WriteState(nlohmann::json& out) {
     GameController* gc = GameController::Instance();
     StackController* stack = StackController::Instance();
-    auto names = [](const std::vector<Coin*>& coins) {
+    // Piles list raw coins, the tray handles: both read the same.
+    auto names = [](const auto& coins) {
         nlohmann::json a = nlohmann::json::array();
-        for (Coin* c : coins)
+        for (const auto& c : coins)
             if (c) a.push_back(std::string(ColorTypeName(c->Color())));
         return a;
     };

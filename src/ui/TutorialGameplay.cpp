@@ -30,8 +30,7 @@ void TutorialGameplay::GameController_OnLevelReady() {
         return;
     }
     std::vector<Group*> piles;
-    for (Group* g : gc->GroupList)
-        if (g) piles.push_back(g);
+    for (Group* g : Engine::Live(gc->GroupList)) piles.push_back(g);
     Group* target = ChooseTarget(piles);
     if (!target) {
         // Nothing to point at: the lesson waits for a board that has piles.

@@ -61,11 +61,38 @@ TEST_F(MoveRecorderTest, UndoTakesBackTheNewestTapAndPutsTheOtherPilesWhereTheyW
         EXPECT_LT((c->Coins()[i]->transform().position() - coinsAtTap[i]).Magnitude(), 0.05f);
     }
     EXPECT_EQ(tray->StackCount(), 5);
-    for (Coin* coin : tray->Stack()) EXPECT_NE(coin->Color(), ColorType::Yellow);
+    for (Coin* coin : Engine::Live(tray->Stack())) EXPECT_NE(coin->Color(), ColorType::Yellow);
     EXPECT_LT((rest->transform().position() - restAtThirdTap).Magnitude(), 0.05f);
     EXPECT_EQ(rest->Rigidbody->bodyType(), Engine::RigidbodyType2D::Dynamic);
     EXPECT_LT(rest->Rigidbody->linearVelocity().Magnitude(), 0.5f) << "it starts again from rest";
     EXPECT_EQ(std::count(board->GroupList.begin(), board->GroupList.end(), c), 1);
+}
+
+// The board list holds its piles across frames; one can go without being
+// collected. The next tap must neither record it nor keep its spent handle,
+// and the undo must still put the rest back.
+TEST_F(MoveRecorderTest, APileGoneFromTheBoardIsLeftOutOfTheNextStepAndTheBoardList) {
+    Group* a = Pile(2, {-2, 0}, ColorType::Green);
+    Group* b = Pile(3, {0, 0}, ColorType::Blue);
+    Group* c = Pile(2, {2, 0}, ColorType::Yellow);
+    Frames(1);
+    Engine::Destroy(&b->gameObject());
+    Frames(1);
+    ASSERT_EQ(board->GroupList.size(), 3u);
+    EXPECT_FALSE(board->GroupList[1]) << "the gone pile reads as an empty handle";
+
+    Tap(a);
+    ASSERT_EQ(recorder->RecordedSteps().size(), 1u);
+    const auto& others = recorder->RecordedSteps()[0].otherGroupsMovements;
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others[0].first, c);
+    ASSERT_EQ(board->GroupList.size(), 1u);
+    EXPECT_EQ(board->GroupList[0], c);
+
+    Rewound();
+    EXPECT_TRUE(a->IsCollectible);
+    EXPECT_EQ(tray->StackCount(), 0);
+    EXPECT_EQ(board->GroupList.size(), 2u);
 }
 
 // Which steps a match keeps: the step that brought a matched coin goes with
@@ -82,7 +109,7 @@ class StepDropTest : public MoveRecorderTest, public ::testing::WithParamInterfa
 TEST_P(StepDropTest, AMatchDropsTheStepsItCannotUndoAnyMore) {
     const DropCase& d = GetParam();
     FillTray(ColorType::Purple, 1);
-    Coin* before = tray->Stack().front();
+    Coin* before = tray->Stack().front().get();
     Group* piles[] = {Pile(2, {-2, 0}, ColorType::Green), Pile(2, {0, 0}, ColorType::Blue),
                       Pile(2, {2, 0}, ColorType::Yellow)};
     Frames(1);

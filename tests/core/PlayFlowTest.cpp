@@ -52,7 +52,7 @@ TEST_F(PlayFlowTest, ATapThatWouldOverfillTheTrayWaitsForAPendingMatchThatMakesR
     EXPECT_TRUE(pile->IsCollectible);
     EXPECT_EQ(taps, 1);
 
-    tray->RemoveCoin(tray->Stack().front());  // no Blue left: the tap may go through
+    tray->RemoveCoin(tray->Stack().front().get());  // no Blue left: the tap may go through
     Frames(12);
     Tap(pile);
     EXPECT_FALSE(pile->IsCollectible);
@@ -142,7 +142,7 @@ TEST_F(PlayFlowTest, ReviveKeepsTheLastCoinWhenThreeDoesNotDivideTheRest) {
     Frames(5);
     // 17 - 9 = 8 taken; pretend one of them could not be respawned: take 7 by
     // removing the first coin before the revive (16 left, 7 taken: 3 + 3 + 1 kept).
-    Coin* first = tray->Stack().front();
+    Coin* first = tray->Stack().front().get();
     tray->RemoveCoin(first);
     Engine::Destroy(&first->gameObject());
     gc->Revive();

@@ -4,9 +4,9 @@ using namespace BoardTest;
 
 namespace {
 
-std::vector<ColorType> ColorsOf(const std::vector<Coin*>& coins) {
+std::vector<ColorType> ColorsOf(const StackController::CoinList& coins) {
     std::vector<ColorType> out;
-    for (Coin* c : coins) out.push_back(c->Color());
+    for (Coin* c : Engine::Live(coins)) out.push_back(c->Color());
     return out;
 }
 
@@ -40,6 +40,39 @@ TEST_F(TrayTest, AMatchSwapsTheTraysRefillsFromTheMainTrayAndChainsToTheWin) {
     EXPECT_EQ(Platform::Analytics::EventsNamed("mission_completed").size(), 1u);
 }
 
+TEST_F(TrayTest, CoinsDestroyedWhileAMatchIsCarriedOffAreSkippedByTheMatchAndTheRefill) {
+    StackController* tray = nullptr;
+    GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
+    gc->ColorsReachedEightQueue = {ColorType::Green};
+    tray->matchTrayColor = {ColorType::Green};
+    Place(tray, ColorType::Red, 7);
+    Place(tray, ColorType::Blue, 8);
+    Place(tray, ColorType::Green, 8);
+    tray->AddCoin(LooseCoin(ColorType::Red), false);
+    tray->Rearrange();
+    for (int i = 0; i < 900 && !tray->IsMatching; ++i) Frames(1);
+    ASSERT_TRUE(tray->IsMatching);
+    Frames(3);  // the trays are sliding: the match's coins and the waiting Blue are held across frames
+
+    Engine::Ref<Coin> red = tray->TargetStack().front();
+    Engine::Ref<Coin> blue = tray->Stack().front();
+    ASSERT_TRUE(red && blue);
+    ASSERT_EQ(blue->Color(), ColorType::Blue);
+    Engine::Destroy(&red->gameObject());
+    Engine::Destroy(&blue->gameObject());
+    Settle(tray, 900);
+
+    EXPECT_FALSE(red);
+    EXPECT_FALSE(blue);
+    EXPECT_FALSE(tray->IsMatching) << "the collection ran to its end";
+    EXPECT_EQ(Coin::GetCount(ColorType::Red), 0);
+    ASSERT_EQ(tray->TargetStack().size(), 7u) << "the seven Blue left came over";
+    for (Coin* c : Engine::Live(tray->TargetStack())) EXPECT_EQ(c->Color(), ColorType::Blue);
+    EXPECT_EQ(ColorsOf(tray->Stack()), std::vector<ColorType>(8, ColorType::Green));
+    EXPECT_FALSE(gc->IsTriggerWin());
+    EXPECT_FALSE(gc->IsTriggerLose());
+}
+
 TEST_F(TrayTest, ALevelWithASingleEightShowsItsFrontTrayAndHidesOnlyTheWaitingOne) {
     StackController* tray = nullptr;
     GameController* gc = EmptyBoard(tray, ColorType::Red, ColorType::Blue);
@@ -55,7 +88,7 @@ TEST_F(TrayTest, ATappedPilesCoinsLandInTheirSlotsATenthOfASecondApartAfterFourT
     StackController* tray = nullptr;
     EmptyBoard(tray, ColorType::Red, ColorType::Blue);
     Place(tray, ColorType::Green, 2);  // already lying in slots 0 and 1
-    for (Coin* c : tray->Stack()) c->transform().SetPosition({tray->startX + (c == tray->Stack()[0] ? 0 : StackController::StackSpacing), 0, 0});
+    for (Coin* c : Engine::Live(tray->Stack())) c->transform().SetPosition({tray->startX + (c == tray->Stack()[0] ? 0 : StackController::StackSpacing), 0, 0});
     tray->Rearrange();
     Settle(tray);
 
@@ -136,7 +169,7 @@ TEST_F(TrayTest, CoinsBeyondTheCapacityAreSqueezedOntoTheTrayWithTheirSlotsMarke
     // Nineteen coins on seventeen slots: all between the first and the last slot, in order.
     const float first = tray->startX, last = tray->startX + 16 * StackController::StackSpacing;
     float previous = first - 1;
-    for (Coin* c : tray->Stack()) {
+    for (Coin* c : Engine::Live(tray->Stack())) {
         const float x = c->transform().position().x;
         EXPECT_GE(x, first - 0.001f);
         EXPECT_LE(x, last + 0.001f);
@@ -152,7 +185,7 @@ TEST_F(TrayTest, CoinsBeyondTheCapacityAreSqueezedOntoTheTrayWithTheirSlotsMarke
     EXPECT_FALSE(tray->overflowMarks[2]->activeSelf());
 
     // Room again (as after a revive): the usual spacing, no marks.
-    for (int i = 0; i < 3; ++i) tray->RemoveCoin(tray->Stack().front());
+    for (int i = 0; i < 3; ++i) tray->RemoveCoin(tray->Stack().front().get());
     EXPECT_FALSE(tray->overflowMarks[0]->activeSelf());
     tray->Rearrange();
     Settle(tray);
@@ -196,11 +229,11 @@ TEST_F(TrayTest, TheExtraTrayTurnsOffOnlyWhenARefillTakesTheTrayToSixteen) {
     tray->IsAdditionalStackEnabled = true;
     tray->stackMaxCount = 20;
     Place(tray, ColorType::Green, 16);
-    std::vector<Coin*> three{LooseCoin(ColorType::Blue), LooseCoin(ColorType::Blue), LooseCoin(ColorType::Blue)};
-    std::vector<Coin*> one{three[0]};
+    StackController::CoinList three{LooseCoin(ColorType::Blue), LooseCoin(ColorType::Blue), LooseCoin(ColorType::Blue)};
+    StackController::CoinList one{three[0]};
     Place(tray, ColorType::Yellow, 2);  // 18 left after a refill of one
     EXPECT_FALSE(tray->TryDisableAdditionalTray(one));
-    for (int i = 0; i < 2; ++i) tray->RemoveCoin(tray->Stack().back());
+    for (int i = 0; i < 2; ++i) tray->RemoveCoin(tray->Stack().back().get());
     // 19 before, 16 after a refill of three.
     EXPECT_TRUE(tray->TryDisableAdditionalTray(three));
     EXPECT_TRUE(tray->IsAnimatingDisableAdditionalTray);

@@ -88,6 +88,28 @@ TEST_F(RuntimeTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsGoEmpty) {
     EXPECT_EQ(rt.ObjectCount(), 0u);
 }
 
+TEST_F(RuntimeTest, AListOfHandlesWalksOnlyWhatIsStillAlive) {
+    // Gone at the front, in the middle and at the end: each is skipped.
+    std::vector<Ref<Probe>> list;
+    std::vector<Probe*> kept;
+    for (int i = 0; i < 6; ++i) {
+        auto* p = GameObject::Create("p")->AddComponent<Probe>("p");
+        list.emplace_back(p);
+        if (i % 2 == 1) kept.push_back(p);
+        else Destroy(&p->gameObject());
+    }
+    Destroy(&kept.back()->gameObject());
+    kept.pop_back();
+    rt.Step();
+    std::vector<Probe*> walked;
+    for (Probe* p : Live(list)) walked.push_back(p);
+    EXPECT_EQ(walked, kept);
+    EXPECT_EQ(list.size(), 6u) << "the walk leaves the list as it is";
+
+    list.clear();
+    EXPECT_TRUE(Live(list).begin() == Live(list).end());
+}
+
 TEST_F(RuntimeTest, DestroyAfterDelayUsesScaledTime) {
     auto* go = GameObject::Create("later");
     Ref<GameObject> ref(go);

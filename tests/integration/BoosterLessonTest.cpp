@@ -174,7 +174,7 @@ TEST_F(BoosterLessonTest, UndoIsGivenOnceThenPointedAtAfterTheFirstMoveUntilUsed
     EXPECT_NE(lesson->ButtonToPress(), nullptr);
     EXPECT_TRUE(Mintfall::BoosterUIController::Instance()->IsHighlightShowed());
     EXPECT_TRUE(Button(BoosterType::Undo)->IsForceHideButtonCancel());
-    for (Mintfall::Coin* c : Tray().Stack()) EXPECT_EQ(c->gameObject().layer(), Mintfall::Layers::Highlight);
+    for (Mintfall::Coin* c : Engine::Live(Tray().Stack())) EXPECT_EQ(c->gameObject().layer(), Mintfall::Layers::Highlight);
     const int inTray = Tray().StackCount();
     ASSERT_GT(inTray, 0);
 
@@ -184,7 +184,7 @@ TEST_F(BoosterLessonTest, UndoIsGivenOnceThenPointedAtAfterTheFirstMoveUntilUsed
     EXPECT_EQ(Showing(), "");
     EXPECT_FALSE(lesson->IsInProcess());
     EXPECT_EQ(lesson->ButtonToPress(), nullptr);
-    for (Mintfall::Coin* c : Tray().Stack()) EXPECT_EQ(c->gameObject().layer(), Mintfall::Layers::Default);
+    for (Mintfall::Coin* c : Engine::Live(Tray().Stack())) EXPECT_EQ(c->gameObject().layer(), Mintfall::Layers::Default);
     StepUntil([] { return !Mintfall::BoosterUIController::Instance()->IsHighlightShowed(); }, 60);
     EXPECT_FALSE(Mintfall::BoosterUIController::Instance()->IsHighlightShowed());
     ASSERT_GT(StepUntil([&] { return Tray().StackCount() < inTray; }, 300), 0) << "the pile went back";
@@ -241,7 +241,7 @@ TEST_F(BoosterLessonTest, ExtraTrayIsTaughtWhenTheTrayFillsAndItsClosingIsExplai
     EXPECT_TRUE(Game().touchGameplayDisabled);
     Step(20);
     EXPECT_TRUE(DimmerUp());
-    for (Mintfall::Coin* c : Tray().Stack()) EXPECT_EQ(c->gameObject().layer(), Mintfall::Layers::Highlight);
+    for (Mintfall::Coin* c : Engine::Live(Tray().Stack())) EXPECT_EQ(c->gameObject().layer(), Mintfall::Layers::Highlight);
 
     // A tap puts the message away; the popup comes without an overlay of its own.
     ASSERT_GT(StepUntil([&] { return lesson->IsWaitingForTap(); }, 60), 0);
@@ -268,7 +268,7 @@ TEST_F(BoosterLessonTest, ExtraTrayIsTaughtWhenTheTrayFillsAndItsClosingIsExplai
     Step(2);
     EXPECT_EQ(lesson->ButtonToPress(), nullptr);
     ASSERT_GT(StepUntil([] { return Tray().IsAdditionalStackEnabled && !Game().touchGameplayDisabled; }, 120), 0);
-    for (Mintfall::Coin* c : Tray().Stack()) EXPECT_EQ(c->gameObject().layer(), Mintfall::Layers::Default);
+    for (Mintfall::Coin* c : Engine::Live(Tray().Stack())) EXPECT_EQ(c->gameObject().layer(), Mintfall::Layers::Default);
 
     // The next move arms the closing message.
     ASSERT_TRUE(TakePile(false));

@@ -71,7 +71,7 @@ protected:
     }
     // A pile the player can reach whose coins all fit.
     bool TakeAPile() {
-        for (Group* g : GameController::Instance()->GroupList)
+        for (Group* g : Engine::Live(GameController::Instance()->GroupList))
             if (g->IsCollectible && TestSupport::TapPile(*g)) {
                 game->Step();
                 game->Step();
@@ -82,7 +82,7 @@ protected:
     }
     static std::map<const Group*, int> PileSizes() {
         std::map<const Group*, int> out;
-        for (Group* g : GameController::Instance()->GroupList) out[g] = g->CoinCount();
+        for (Group* g : Engine::Live(GameController::Instance()->GroupList)) out[g] = g->CoinCount();
         return out;
     }
     static std::map<Mintfall::ColorType, int> LiveCounts() {
@@ -242,7 +242,7 @@ TEST_F(BoosterPlayTest, TapsOnTheBarThroughMatchesAndTheEndOfTheLevelBreakNothin
     for (int i = 0; i < 400 && !gc->IsTriggerWin() && !gc->IsTriggerLose(); ++i) {
         // A tap on a pile, then a tap on every button each other frame until the tray is idle again.
         bool tapped = false;
-        for (Group* g : gc->GroupList)
+        for (Group* g : Engine::Live(gc->GroupList))
             if (g->IsCollectible && TestSupport::TapPile(*g)) {
                 tapped = true;
                 break;

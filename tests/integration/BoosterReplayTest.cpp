@@ -52,7 +52,7 @@ public:
     }
     void TapBooster(BoosterType type) { Tap(*BoosterController::Instance()->GetBoosterUI(type)->icon); }
     bool TakeAPile() {
-        for (Mintfall::Group* g : GameController::Instance()->GroupList)
+        for (Mintfall::Group* g : Engine::Live(GameController::Instance()->GroupList))
             if (g->IsCollectible && TestSupport::TapPile(*g)) {
                 game->Step();
                 game->Step();

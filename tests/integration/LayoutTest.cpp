@@ -150,7 +150,7 @@ TEST_F(LayoutTest, TheBoardAndTheBoosterBarStayAboveTheBannerWhileItShowsAndCome
 
         // Taps still land on what is drawn where they land.
         Mintfall::Group* tapped = nullptr;
-        for (Mintfall::Group* g : GameController::Instance()->GroupList)
+        for (Mintfall::Group* g : Engine::Live(GameController::Instance()->GroupList))
             if (g->IsCollectible && TestSupport::TapPile(*g)) {
                 tapped = g;
                 break;

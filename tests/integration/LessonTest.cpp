@@ -159,7 +159,7 @@ TEST_F(LessonTest, TheFirstLevelLetsOnlyItsShiningPileBeTakenThenFreesTheBoard) 
     EXPECT_EQ(Collectible(), static_cast<int>(Piles().size()));
     Step(30);
     EXPECT_FALSE(DimmerUp());
-    for (Mintfall::Coin* c : StackController::Instance()->TargetStack())
+    for (Mintfall::Coin* c : Engine::Live(StackController::Instance()->TargetStack()))
         EXPECT_EQ(c->gameObject().layer(), Mintfall::Layers::Default);
     EXPECT_EQ(Completed(), std::vector<std::string>{"tutorial_first_tap"});
 }

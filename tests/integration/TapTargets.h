@@ -80,7 +80,7 @@ inline Mintfall::Group* ChoosePile(bool toLose = false) {
             if (c->Color() == tray->currentTrayColor) score += 20;
             else if (c->Color() == tray->nextTrayColor) score += 6;
             else if (std::any_of(tray->Stack().begin(), tray->Stack().end(),
-                                 [c](Mintfall::Coin* s) { return s->Color() == c->Color(); }))
+                                 [c](const auto& s) { return s && s->Color() == c->Color(); }))
                 score += 3;
         }
         if (toLose) score = -score;

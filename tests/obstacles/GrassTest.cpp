@@ -99,7 +99,7 @@ TEST_F(GrassTest, TappingAGrassyPileSendsItsCoinsToTheTrayUncovered) {
     Frames(1);
     g->Collect();
     ASSERT_EQ(tray->StackCount(), 3);
-    for (Coin* c : tray->Stack()) {
+    for (Coin* c : Engine::Live(tray->Stack())) {
         EXPECT_FALSE(c->grass->activeSelf());
         EXPECT_TRUE(c->meshRenderer->enabled());
     }
