@@ -93,9 +93,8 @@ protected:
         loseWasShowing = loseShowing;
         log.push_back(std::move(f));
     }
-    void Observe(const std::vector<Coin*>& slots, bool matchTray, FrameLog& f) {
-        for (Coin* c : slots) {
-            if (!c) continue;
+    void Observe(const StackController::CoinList& slots, bool matchTray, FrameLog& f) {
+        for (Coin* c : Engine::Live(slots)) {
             auto it = std::find_if(tracked.begin(), tracked.end(), [c](const Tracked& t) { return t.coin.get() == c; });
             if (it == tracked.end()) {
                 tracked.push_back({Engine::Ref<Coin>(c), true, false});
