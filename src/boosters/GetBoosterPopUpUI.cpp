@@ -1,14 +1,20 @@
 #include "boosters/GetBoosterPopUpUI.h"
 
+#include "app/UserData.h"
+#include "util/Utils.h"
+
 #include "boosters/BoosterPopupIcon.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/Extensions.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/GrayscaleModifier.h"
 #include "ui/OverlayUI.h"
 #include "util/TweenExtension.h"
+
+#include <algorithm>
 
 namespace Mintfall {
 
@@ -72,6 +78,9 @@ void GetBoosterPopUpUI::Show() {
     isShowing = true;
     gameObject().SetActive(true);
     ResetElements();
+    if (auto* t = textCoinBalance.get()) {
+        t->text = "You have " + Oriel::Extensions::Format(std::max<int64_t>(0, UserData::Coins()));
+    }
     if (auto* o = overlay.get()) o->Show(0.25f);
 
     Engine::Ref<GetBoosterPopUpUI> self(this);
@@ -138,6 +147,8 @@ void GetBoosterPopUpUI::SetMessage(const std::string& text) {
         t->text = text;
         t->gameObject().SetActive(!text.empty());
     }
+    // They share the foot of the panel: a message says more than the balance.
+    if (auto* t = textCoinBalance.get()) t->gameObject().SetActive(text.empty());
 }
 
 void GetBoosterPopUpUI::ButtonClose_OnClicked() { Hide(nullptr, 0); }

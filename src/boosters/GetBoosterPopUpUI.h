@@ -47,6 +47,9 @@ public:
     /// was refused (presentation of this game's own).
     Engine::Ref<Engine::UI::Text> textCoinPrice;
     Engine::Ref<Engine::UI::Text> textMessage;
+    /// The player's coins, under the coin price: a greyed price means more
+    /// when the player can see what they have.
+    Engine::Ref<Engine::UI::Text> textCoinBalance;
     Engine::Ref<Oriel::UI::ButtonEx> buttonClose;
     Engine::Ref<Oriel::UI::ButtonEx> buttonBuyWithCoin;
     Engine::Ref<Oriel::UI::ButtonEx> buttonBuyWithRv;

@@ -84,6 +84,9 @@ GetBoosterPopUpUI* BuildOffer(Transform& root) {
     auto* grey = coin->gameObject().AddComponent<GrayscaleModifier>();
     grey->targetImages = {coin->GetComponent<UiImage>(), coinIcon};
     grey->targetTexts = {price};
+    UiText* balance = Label(p, "TextCoinBalance", "", 34, {185, -385}, {340, 50}, PanelInk);
+    balance->resizeTextForBestFit = false;
+    balance->raycastTarget = false;
     UiText* message = Label(p, "TextMessage", "", 38, {0, -400}, {720, 60}, Color::Hex(0xc0392b));
     message->gameObject().SetActive(false);
 
@@ -109,6 +112,7 @@ GetBoosterPopUpUI* BuildOffer(Transform& root) {
     ui->textDescription = description;
     ui->textCoinPrice = price;
     ui->textMessage = message;
+    ui->textCoinBalance = balance;
     ui->buttonClose = close;
     ui->buttonBuyWithCoin = coin;
     ui->buttonBuyWithRv = rv;

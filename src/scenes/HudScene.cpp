@@ -26,6 +26,7 @@
 #include "ui/PopupKeys.h"
 #include "ui/PortraitCanvasFit.h"
 #include "ui/RetryUIController.h"
+#include "ui/TrayPictureUI.h"
 #include "ui/ReviveUIController.h"
 #include "util/Utils.h"
 
@@ -206,24 +207,31 @@ UI::ReviveUIController* BuildRevive(Transform& root) {
     RibbonTitle(p, "CONTINUE?", false, {0, 420}, 860);
 
     // A full tray with three coins lifting out of it: what the revive does.
+    // The coins are the player's own, painted as the popup opens.
     constexpr float TrayWidth = 740;
     const float k = TrayWidth / 1068.0f;
     UiImage* tray = Picture(p, "Tray", GameArt::Get("tray_main"), {0, 100}, {TrayWidth, 104 * k});
-    constexpr int Colours[GameArt::MainTraySlots] = {0, 0, 3, 3, 3, 8, 8, 1, 1, 1, 4, 4, 9, 9, 5, 5, 2};
+    auto* picture = tray->gameObject().AddComponent<UI::TrayPictureUI>();
+    for (int colour = 0; colour <= GameArt::FakeColorIndex; ++colour) {
+        picture->faces.push_back(SpriteOf(GameArt::Get(GameArt::CoinFaceName(colour))));
+        picture->plainFaces.push_back(SpriteOf(GameArt::Get(GameArt::PlainCoinFaceName(colour))));
+    }
     const float first = -TrayWidth / 2 + 54 * k;
     for (int i = 0; i < GameArt::MainTraySlots; ++i) {
         const float x = first + static_cast<float>(i) * GameArt::SlotPitch * k;
         const bool lifted = i >= 5 && i <= 7;
+        UiImage* coin = nullptr;
         if (lifted) {
             // Risen out of its slot, with a trail of light below.
             const float lift = 95.0f + (i == 6 ? 35.0f : 0.0f);
             auto* trail = Rect(tray->transform(), "Trail", {x, lift / 2}, {26, lift})->gameObject().AddComponent<UiImage>();
             trail->color = Color(1, 0.95f, 0.7f, 0.55f);
             trail->raycastTarget = false;
-            Picture(tray->transform(), "Coin", GameArt::Get(GameArt::CoinFaceName(Colours[i])), {x, lift}, {62, 62});
+            coin = Picture(tray->transform(), "Coin", GameArt::Get(GameArt::CoinFaceName(0)), {x, lift}, {62, 62});
         } else {
-            Picture(tray->transform(), "Coin", GameArt::Get(GameArt::CoinFaceName(Colours[i])), {x, 2}, {46, 46});
+            coin = Picture(tray->transform(), "Coin", GameArt::Get(GameArt::CoinFaceName(0)), {x, 2}, {46, 46});
         }
+        picture->coins.emplace_back(coin);
     }
     auto* message = Label(p, "Message", "Watch a short video to clear space in the tray and keep playing!", 46,
                           {0, -70}, {720, 190}, PanelInk);

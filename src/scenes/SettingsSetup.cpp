@@ -76,7 +76,10 @@ UI::SettingsUIController* SettingsSetup::Build(Transform& popups, Transform& top
     UiImage* overlay = Dim(canvas->transform(), "ImageOverlay", 0);
     overlay->gameObject().SetActive(false);
 
-    constexpr float Height = 1320;
+    // Tall enough for its rows (haptics only where the platform has them),
+    // the key list and RESUME, and no taller: no empty band above the button.
+    const int rows = 6 + (GameSettings::HapticsAvailable() ? 1 : 0);
+    const float Height = 548 + static_cast<float>(rows) * RowPitch;
     RectTransform* popup = Rect(canvas->transform(), "RectPopup", {0, 0}, {900, Height});
     popup->gameObject().SetActive(false);
     Transform& p = popup->transform();

@@ -71,6 +71,7 @@ protected:
 };
 
 TEST_F(BoosterOffersTest, AnEmptyUndoOpensItsOfferWithTheGreyedCoinButtonAndButtonsInTime) {
+    UserData::AddCoins(1250);
     // What the undo's tap does with an empty stock once its own checks pass.
     Mintfall::BoosterController::Instance()->OpenPurchaseOffer(BoosterType::Undo);
     game->Step();
@@ -82,6 +83,7 @@ TEST_F(BoosterOffersTest, AnEmptyUndoOpensItsOfferWithTheGreyedCoinButtonAndButt
     EXPECT_EQ(popup.iconBooster->sprite.image,
               Mintfall::BoosterController::Instance()->GetBooster(BoosterType::Undo)->GetBoosterConfig().previewImage.image);
     EXPECT_EQ(popup.textCoinPrice->text, "100");
+    EXPECT_EQ(popup.textCoinBalance->text, "You have 1,250") << "the player sees what the price is set against";
     EXPECT_TRUE(popup.IsCoinPurchaseGreyed());
     EXPECT_TRUE(popup.buttonBuyWithCoin->GetComponent<Engine::UI::Image>()->greyscale);
     EXPECT_FALSE(popup.buttonBuyWithCoin->interactable);

@@ -2,16 +2,21 @@
 // through real taps, and leading into the play flow and the rewarded-ad entry.
 #include "GrantingAds.h"
 #include "GameHarness.h"
+#include "TapTargets.h"
 
+#include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/Layers.h"
+#include "core/StackController.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/NativeDialog.h"
+#include "scenes/art/GameArt.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/DialogUIController.h"
 #include "ui/InGameUIController.h"
@@ -19,6 +24,7 @@
 #include "ui/PanelWinUIController.h"
 #include "ui/RetryUIController.h"
 #include "ui/ReviveUIController.h"
+#include "ui/TrayPictureUI.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +129,38 @@ TEST_F(HudFlowTest, ReviveWithoutAnAdSaysSoAndWithARewardPlaysOn) {
     Game().TriggerLose();
     EXPECT_TRUE(WaitForPanel(Mintfall::HudPanel::Lose));
     EXPECT_TRUE(WaitForPanel(Mintfall::HudPanel::Revive));
+}
+
+// The popup about the tray pictures the player's tray: its colours slot by
+// slot, empty wells where the tray has none.
+TEST_F(HudFlowTest, TheRevivePopupPicturesThePlayersOwnTray) {
+    auto* tray = Mintfall::StackController::Instance();
+    for (int taps = 0; taps < 3; ++taps) {
+        Mintfall::Group* pile = TestSupport::ChoosePile(true);
+        ASSERT_NE(pile, nullptr);
+        ASSERT_TRUE(TestSupport::TapPile(*pile));
+        ASSERT_GT(StepUntil(TestSupport::TrayAtRest, 300), 0);
+    }
+    std::vector<Mintfall::ColorType> colours;
+    for (Mintfall::Coin* c : tray->Stack()) colours.push_back(c->Color());
+    ASSERT_GE(colours.size(), 2u);
+    ASSERT_LT(colours.size(), static_cast<size_t>(Mintfall::GameArt::MainTraySlots));
+
+    Game().TriggerLose();
+    ASSERT_TRUE(WaitForPanel(Mintfall::HudPanel::Revive));
+    auto* picture = Mintfall::UI::ReviveUIController::Instance()->gameObject().GetComponentInChildren<Mintfall::UI::TrayPictureUI>();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->coins.size(), static_cast<size_t>(Mintfall::GameArt::MainTraySlots));
+    for (size_t i = 0; i < picture->coins.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Engine::UI::Image& coin = *picture->coins[i];
+        if (i < colours.size()) {
+            ASSERT_TRUE(coin.enabled());
+            EXPECT_EQ(coin.sprite.image, picture->faces[static_cast<size_t>(colours[i])].image);
+        } else {
+            EXPECT_FALSE(coin.enabled()) << "an empty well";
+        }
+    }
 }
 
 TEST_F(HudFlowTest, NextLevelWaitsForTheWinPanelAndAdvancesOnce) {
