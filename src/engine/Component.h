@@ -2,6 +2,7 @@
 #include "engine/Object.h"
 #include "engine/Task.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -9,6 +10,12 @@ namespace Engine {
 class GameObject;
 class Transform;
 class Runtime;
+
+namespace detail {
+/// One address per component class, so a component's exact class is known without RTTI.
+template <class T>
+inline constexpr char ExactTypeKey = 0;
+}  // namespace detail
 
 /// Base of all behaviour attached to a GameObject. The runtime calls the
 /// lifecycle hooks: Awake once when the object is first active, OnEnable and
@@ -28,6 +35,17 @@ public:
     void SetEnabled(bool value);
     /// Awoken, enabled and on an object active in the hierarchy.
     bool isActiveAndEnabled() const { return running_; }
+
+    /// This component as a T, or null. Layout and picking ask this per
+    /// element per frame: a final class can only be exactly itself, so one
+    /// compare settles it without a dynamic_cast.
+    template <class T>
+    T* As() {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return exactType_ == &detail::ExactTypeKey<std::remove_cv_t<T>> ? static_cast<T*>(this) : nullptr;
+        else
+            return dynamic_cast<T*>(this);
+    }
 
     template <class T>
     T* GetComponent() const;
@@ -61,6 +79,7 @@ private:
     enum Lifecycle : int { UpdateList, LateUpdateList, FixedUpdateList, LifecycleListCount };
 
     GameObject* gameObject_ = nullptr;
+    const void* exactType_ = nullptr;  // set by AddComponent
     uint8_t hooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

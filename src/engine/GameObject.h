@@ -51,6 +51,7 @@ public:
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= Component::HookLate;
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= Component::HookFixed;
         raw->gameObject_ = this;
+        raw->exactType_ = &detail::ExactTypeKey<T>;
         raw->hooks_ = hooks;
         components_.push_back(std::move(c));
         ComponentAdded(*raw);
@@ -60,13 +61,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->template As<T>()) out.push_back(t);
     }
     template <class T>
     std::vector<T*> GetComponents() const {

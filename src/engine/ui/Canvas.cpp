@@ -150,30 +150,49 @@ void Canvas::SizeRoot() {
     rt.ApplyLayout();
 }
 
-void Canvas::LayoutTree(const Transform& t) {
+// Parents first, each handing its rectangle to its children, so no element
+// reads its ancestors' sizes back up the chain.
+void Canvas::LayoutTree(const Transform& t, const Rect* parent) {
     GameObject& go = t.gameObject();
+    Rect own;
+    const Rect* inner = nullptr;
     if (auto* rt = go.GetComponent<RectTransform>()) {
-        rt->ApplyLayout();
+        rt->ApplyLayoutWithin(parent);
         if (auto* row = go.GetComponent<HorizontalLayoutGroup>(); row && row->isActiveAndEnabled()) row->ArrangeChildren();
+        own = rt->RectWithin(parent);
+        inner = &own;
     }
     // Inactive parts are laid out too, so an element reads its true position
     // the moment it is shown.
-    for (Transform* c : t.children()) LayoutTree(*c);
+    for (Transform* c : t.children()) LayoutTree(*c, inner);
 }
 
-void Canvas::AdoptTree(const Transform& t) {
-    if (auto* rt = t.gameObject().GetComponent<RectTransform>()) rt->SyncFromTransform();
-    for (Transform* c : t.children()) AdoptTree(*c);
+void Canvas::AdoptTree(const Transform& t, const Rect* parent) {
+    Rect own;
+    const Rect* inner = nullptr;
+    if (auto* rt = t.gameObject().GetComponent<RectTransform>()) {
+        rt->SyncFromTransformWithin(parent);
+        own = rt->RectWithin(parent);
+        inner = &own;
+    }
+    for (Transform* c : t.children()) AdoptTree(*c, inner);
+}
+
+std::optional<Rect> Canvas::ParentRect() const {
+    if (RectTransform* p = RectOf(gameObject()).parentRect()) return p->rect();
+    return std::nullopt;
 }
 
 void Canvas::UpdateLayout() {
+    const std::optional<Rect> parent = ParentRect();
+    const Rect* p = parent ? &*parent : nullptr;
     if (!isRootCanvas()) {
-        LayoutTree(transform());
+        LayoutTree(transform(), p);
         return;
     }
-    AdoptTree(transform());
+    AdoptTree(transform(), p);
     SizeRoot();
-    LayoutTree(transform());
+    LayoutTree(transform(), p);
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RaycastResult.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ enum class RenderMode {
 /// another is part of the outer one, unless it overrides the sorting: then it
 /// draws (and is hit) separately at its own `sortingOrder`, through the same
 /// camera as its root.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
@@ -89,8 +90,10 @@ private:
     void RefreshPass();
     void Unlist();
     void SizeRoot();
-    static void LayoutTree(const Transform& t);
-    static void AdoptTree(const Transform& t);
+    static void LayoutTree(const Transform& t, const Rect* parent);
+    static void AdoptTree(const Transform& t, const Rect* parent);
+    /// The rectangle of this canvas's parent element, if it has one.
+    std::optional<Rect> ParentRect() const;
     void UpdateLayout();
     template <class Visit>
     void Walk(const Transform& t, GroupState state, int& depth, Visit& visit);

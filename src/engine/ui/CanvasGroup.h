@@ -18,7 +18,7 @@ struct GroupState {
 /// graphic below is drawn with `alpha` multiplied in, buttons below are not
 /// interactable while `interactable` is off, and with `blocksRaycasts` off the
 /// pointer passes through everything below as if it were not there.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1;
     bool interactable = true;

@@ -10,7 +10,7 @@ namespace Engine::UI {
 /// blended between width and height by `matchWidthOrHeight` (0 = width,
 /// 1 = height) on a logarithmic scale, so a screen twice as wide and half as
 /// tall as the reference scales by 1 at 0.5.
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 

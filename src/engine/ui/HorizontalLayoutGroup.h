@@ -11,7 +11,7 @@ namespace Engine::UI {
 /// their width; with childControlHeight and childForceExpandHeight they fill
 /// the height. The row as a whole and each child across are placed by
 /// `childAlignment`. Runs with every canvas layout pass.
-class HorizontalLayoutGroup : public Component {
+class HorizontalLayoutGroup final : public Component {
 public:
     struct Padding {
         float left = 0, right = 0, top = 0, bottom = 0;

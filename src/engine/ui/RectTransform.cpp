@@ -4,8 +4,6 @@
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 
-#include <vector>
-
 namespace Engine::UI {
 
 RectTransform* RectTransform::parentRect() const {
@@ -13,44 +11,57 @@ RectTransform* RectTransform::parentRect() const {
     return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
-Rect RectTransform::rect() const {
+namespace {
+const Rect* Or(const std::optional<Rect>& r) { return r ? &*r : nullptr; }
+}  // namespace
+
+std::optional<Rect> RectTransform::ParentRectNow() const {
+    if (RectTransform* p = parentRect()) return p->rect();
+    return std::nullopt;
+}
+
+Rect RectTransform::rect() const { return RectWithin(Or(ParentRectNow())); }
+
+Rect RectTransform::RectWithin(const Rect* parent) const {
     Vector2 parentSize;
-    if (RectTransform* p = parentRect()) {
-        Rect pr = p->rect();
-        parentSize = {pr.width, pr.height};
-    }
+    if (parent) parentSize = {parent->width, parent->height};
     Vector2 size{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                  parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::AnchorReference() const {
+Vector2 RectTransform::AnchorReference(const Rect* parent) const {
     // The point between the anchors that the pivot's fraction selects, in the
     // parent's local space. Without a parent rectangle the anchors have
     // nothing to span and the reference is the parent's origin.
-    RectTransform* p = parentRect();
-    if (!p) return {};
-    Rect pr = p->rect();
+    if (!parent) return {};
     Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
               anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
-    return {pr.x + pr.width * f.x, pr.y + pr.height * f.y};
+    return {parent->x + parent->width * f.x, parent->y + parent->height * f.y};
 }
 
-void RectTransform::Adopt() const {
+void RectTransform::Adopt(const Rect* parent) const {
     if (!written_) return;
     const Transform& t = transform();
     if (t.version() == writtenVersion_) return;
     Vector3 lp = t.localPosition();
     // Moved to another parent: the local position is relative to that one now.
-    if (t.parent() != writtenParent_) reference_ = AnchorReference();
+    if (t.parent() != writtenParent_) reference_ = AnchorReference(parent);
     anchoredPosition_ = Vector2{lp.x, lp.y} - reference_;
     writtenVersion_ = t.version();
     writtenParent_ = t.parent();
 }
 
-void RectTransform::Write() const {
+void RectTransform::Adopt() const {
+    if (!written_ || transform().version() == writtenVersion_) return;
+    // Only a new parent needs its rectangle read up the chain.
+    if (transform().parent() == writtenParent_) return Adopt(nullptr);
+    Adopt(Or(ParentRectNow()));
+}
+
+void RectTransform::Write(const Rect* parent) const {
     Transform& t = transform();
-    reference_ = AnchorReference();
+    reference_ = AnchorReference(parent);
     Vector2 want = reference_ + anchoredPosition_;
     Vector3 lp = t.localPosition();
     if (!written_ || lp.x != want.x || lp.y != want.y) t.SetLocalPosition({want.x, want.y, lp.z});
@@ -59,16 +70,28 @@ void RectTransform::Write() const {
     writtenParent_ = t.parent();
 }
 
+void RectTransform::Write() const { Write(Or(ParentRectNow())); }
+
 void RectTransform::ApplyLayout() const {
-    Adopt();
-    Write();
+    const std::optional<Rect> parent = ParentRectNow();
+    ApplyLayoutWithin(Or(parent));
 }
 
-void RectTransform::ApplyLayoutUpwards() const {
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
+void RectTransform::ApplyLayoutWithin(const Rect* parent) const {
+    Adopt(parent);
+    Write(parent);
 }
+
+Rect RectTransform::LayoutUpwards() const {
+    // Root first, each level handing its rectangle down, so the chain is
+    // walked once rather than once per level.
+    std::optional<Rect> parent;
+    if (RectTransform* p = parentRect()) parent = p->LayoutUpwards();
+    ApplyLayoutWithin(Or(parent));
+    return RectWithin(Or(parent));
+}
+
+void RectTransform::ApplyLayoutUpwards() const { LayoutUpwards(); }
 
 Vector2 RectTransform::anchoredPosition() const {
     Adopt();
@@ -156,15 +179,17 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     Write();
 }
 
-std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
-    Rect r = rect();
+namespace {
+std::array<Vector3, 4> CornersOf(Rect r) {
     return {Vector3{r.x, r.y, 0}, Vector3{r.x, r.y + r.height, 0}, Vector3{r.x + r.width, r.y + r.height, 0},
             Vector3{r.x + r.width, r.y, 0}};
 }
+}  // namespace
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const { return CornersOf(rect()); }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    ApplyLayoutUpwards();
-    auto c = GetLocalCorners();
+    auto c = CornersOf(LayoutUpwards());
     for (auto& p : c) p = transform().TransformPoint(p);
     return c;
 }

@@ -19,7 +19,7 @@ class Canvas;
 /// the Transform directly (a tween, game code) is picked up the next time the
 /// rectangle is read or laid out, so `anchoredPosition` always matches where
 /// the element actually is. The local z and the rotation and scale are left alone.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
     enum class Edge { Left, Right, Top, Bottom };
@@ -75,6 +75,8 @@ public:
     /// position. The layout pass does this for a whole tree before resizing
     /// anything, so a move is read against the sizes it was made with.
     void SyncFromTransform() const { Adopt(); }
+    /// SyncFromTransform for a parent rectangle already known.
+    void SyncFromTransformWithin(const Rect* parent) const { Adopt(parent); }
     /// Brings the Transform in step: adopts direct moves of the Transform, then
     /// writes the local x and y for the current anchors and parent size.
     void ApplyLayout() const;
@@ -85,8 +87,20 @@ public:
     /// The parent's RectTransform, or null at a root.
     RectTransform* parentRect() const;
 
+    /// rect() for a parent rectangle already known (null: no parent
+    /// rectangle), so a pass down a tree needs no walk back up.
+    Rect RectWithin(const Rect* parent) const;
+    /// ApplyLayout for a parent rectangle already known.
+    void ApplyLayoutWithin(const Rect* parent) const;
+
 private:
-    Vector2 AnchorReference() const;
+    /// The parent's rectangle now, read up the chain.
+    std::optional<Rect> ParentRectNow() const;
+    /// ApplyLayoutUpwards, giving this element's rectangle.
+    Rect LayoutUpwards() const;
+    Vector2 AnchorReference(const Rect* parent) const;
+    void Adopt(const Rect* parent) const;
+    void Write(const Rect* parent) const;
     void Adopt() const;
     void Write() const;
 
