@@ -3,6 +3,8 @@
 #include "services/ProcessState.h"
 #include "services/SecurePrefs.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -39,7 +41,21 @@ UserDataState& S() {
     return state;
 }
 
-const Oriel::ProcessState::Registration resetUserData{"UserData", &UserData::Reset};
+const Oriel::ProcessState::Registration registration{
+    "UserData", Oriel::ProcessState::Stage::Game, &UserData::Reset, [] {
+        const UserDataState& s = S();
+        nlohmann::json boosters = nlohmann::json::object();
+        for (const auto& [type, count] : s.boosters) boosters[std::string(ToString(type))] = count;
+        return nlohmann::json{
+            {"coins", s.coins},
+            {"boosters", boosters},
+            {"collectedBooster", s.collectedBooster.size()},
+            {"collectedCoins", s.collectedCoins},
+            {"consumedCoins", s.consumedCoins},
+            {"runningLevel", static_cast<bool>(s.runningLevel)},
+            {"listeners",
+             {s.onBoosterAdded.Count(), s.onBoosterUsed.Count(), s.onCoinsAdded.Count(), s.onCoinsReduced.Count()}}};
+    }};
 
 std::string BoosterKey(BoosterType type) { return UserData::PrefsUserBoosters + std::string(ToString(type)); }
 

@@ -18,6 +18,8 @@
 #include "services/ProcessState.h"
 #include "util/Utils.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -31,7 +33,13 @@ std::optional<std::map<ColorType, int32_t>>& Counts() {
     return counts;
 }
 
-const Oriel::ProcessState::Registration resetCounts{"Coin::CountDict", &Coin::ResetCounts};
+const Oriel::ProcessState::Registration registration{
+    "Coin::CountDict", Oriel::ProcessState::Stage::Game, &Coin::ResetCounts, [] {
+        nlohmann::json counts = nlohmann::json::object();
+        if (Counts())
+            for (const auto& [colour, count] : *Counts()) counts[std::string(ColorTypeName(colour))] = count;
+        return nlohmann::json{{"counted", Counts().has_value()}, {"counts", counts}};
+    }};
 
 std::map<ColorType, int32_t>& EnsureCounts() {
     Coin::InitCount();

@@ -39,6 +39,8 @@
 #include "util/InputUtils.h"
 #include "util/MathUtils.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -50,8 +52,9 @@ namespace Mintfall {
 namespace {
 
 // The attempt being played; a fresh process has none yet.
-const Oriel::ProcessState::Registration resetAttemptNum{"GameController::AttemptNum",
-                                                       [] { GameController::AttemptNum = 0; }};
+const Oriel::ProcessState::Registration registration{
+    "GameController::AttemptNum", Oriel::ProcessState::Stage::Game, [] { GameController::AttemptNum = 0; },
+    [] { return nlohmann::json(GameController::AttemptNum); }};
 
 void RemoveFirst(std::vector<ColorType>& list, ColorType c) {
     auto it = std::find(list.begin(), list.end(), c);

@@ -1,6 +1,9 @@
 #include "engine/Files.h"
 
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdio>
@@ -345,5 +348,11 @@ std::string Paths::ConfigDirectory() { return P().dataNamed ? P().data : Default
 std::string Paths::ConfigFile(const std::string& name) { return Files::Join(ConfigDirectory(), name); }
 
 void Paths::Reset() { P() = PathState{}; }
+
+namespace {
+const ProcessState::Registration registration{"Paths", ProcessState::Stage::Engine, &Paths::Reset, [] {
+    return nlohmann::json{{"assets", P().assets}, {"data", P().data}, {"dataNamed", P().dataNamed}};
+}};
+}  // namespace
 
 }  // namespace Engine

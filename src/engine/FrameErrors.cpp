@@ -1,5 +1,9 @@
 #include "engine/FrameErrors.h"
 
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace Engine {
@@ -21,5 +25,10 @@ std::optional<FrameErrors::Error> FrameErrors::Take() {
 }
 
 void FrameErrors::Reset() { Kept().reset(); }
+
+namespace {
+const ProcessState::Registration registration{"FrameErrors", ProcessState::Stage::Engine, &FrameErrors::Reset,
+                                              [] { return nlohmann::json{{"kept", Kept().has_value()}}; }};
+}  // namespace
 
 }  // namespace Engine

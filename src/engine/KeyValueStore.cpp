@@ -2,6 +2,9 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 namespace {
@@ -61,5 +64,11 @@ void KeyValueStore::DeleteAll() { Data() = nlohmann::json::object(); }
 void KeyValueStore::Save() { Files::WriteTextAtomic(FilePath(), Data().dump(2)); }
 
 void KeyValueStore::Reload() { S() = KvState{}; }
+
+namespace {
+// After the data folder: the store is read again from wherever that now points.
+const ProcessState::Registration registration{"KeyValueStore", ProcessState::Stage::Store, &KeyValueStore::Reload,
+                                              [] { return nlohmann::json{{"loaded", S().loaded}, {"data", S().data}}; }};
+}  // namespace
 
 }  // namespace Engine

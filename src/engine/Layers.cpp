@@ -1,5 +1,10 @@
 #include "engine/Layers.h"
 
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
+
+
 namespace Engine {
 
 std::array<std::string, 32>& LayerMask::Names() {
@@ -47,5 +52,14 @@ void LayerMask::Reset() {
     n[4] = "Water";
     n[5] = "UI";
 }
+
+namespace {
+const ProcessState::Registration registration{"LayerMask", ProcessState::Stage::Engine, &LayerMask::Reset,
+                                              [] {
+                                                  nlohmann::json names = nlohmann::json::array();
+                                                  for (int i = 0; i < 32; ++i) names.push_back(LayerMask::LayerToName(i));
+                                                  return names;
+                                              }};
+}  // namespace
 
 }  // namespace Engine

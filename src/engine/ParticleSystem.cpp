@@ -2,9 +2,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
+#include "engine/ProcessState.h"
 #include "engine/VisualHash.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -209,5 +212,12 @@ void ParticleSystem::AddVisualState(VisualHash& hash) const {
         hash.Add(p.color);
     }
 }
+
+namespace {
+// The reduced-motion choice thins every effect of the process.
+const ProcessState::Registration registration{"ParticleDensity", ProcessState::Stage::Engine,
+                                              [] { DensityShare() = 1; },
+                                              [] { return nlohmann::json(DensityShare()); }};
+}  // namespace
 
 }  // namespace Engine

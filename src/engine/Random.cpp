@@ -1,8 +1,14 @@
 #include "engine/Random.h"
 
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 namespace {
-uint64_t g_seed = 12345;
+// What a fresh process draws from until a boot seeds it.
+constexpr uint64_t StartSeed = 12345;
+uint64_t g_seed = StartSeed;
 }
 
 std::mt19937_64& Random::Engine() {
@@ -32,5 +38,10 @@ int Random::Range(int min, int max) {
     // implementations; a plain modulo over 64 bits keeps runs identical.
     return static_cast<int>(min + static_cast<int64_t>(Engine()() % span));
 }
+
+namespace {
+const ProcessState::Registration registration{"Random", ProcessState::Stage::Engine,
+                                              [] { Random::InitState(StartSeed); }, [] { return nlohmann::json{{"seed", g_seed}}; }};
+}  // namespace
 
 }  // namespace Engine

@@ -2,6 +2,9 @@
 
 #include "engine/AppEvents.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cassert>
@@ -377,5 +380,12 @@ void Runtime::Unregister(Component& c) {
         listDirty_[l] = true;
     }
 }
+
+namespace {
+// After the services, which hold their own subscriptions to it.
+const ProcessState::Registration registration{"AppEvents", ProcessState::Stage::Engine,
+                                              [] { AppEvents::FocusChanged().Clear(); },
+                                              [] { return nlohmann::json{{"focusListeners", AppEvents::FocusChanged().Count()}}; }};
+}  // namespace
 
 }  // namespace Engine

@@ -1,5 +1,10 @@
 #include "engine/Screen.h"
 
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
+
+
 namespace Engine {
 
 namespace {
@@ -46,6 +51,20 @@ void Screen::RequestFullScreen(bool value) {
 }
 void Screen::SetFullScreenHandler(std::function<void(bool)> handler) { FullScreenHandler() = std::move(handler); }
 
-void Screen::Reset() { State() = ScreenState{}; }
+void Screen::Reset() {
+    State() = ScreenState{};
+    FullScreenHandler() = {};
+}
+
+namespace {
+const ProcessState::Registration registration{"Screen", ProcessState::Stage::Engine, &Screen::Reset, [] {
+    const ScreenState& s = State();
+    return nlohmann::json{{"size", {s.width, s.height}},
+                          {"dpi", s.dpi},
+                          {"fullScreen", s.fullScreen},
+                          {"windowScale", {s.windowScale.x, s.windowScale.y}},
+                          {"fullScreenHandler", static_cast<bool>(FullScreenHandler())}};
+}};
+}  // namespace
 
 }  // namespace Engine

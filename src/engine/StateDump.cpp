@@ -1,5 +1,7 @@
 #include "engine/StateDump.h"
 
+#include "engine/ProcessState.h"
+
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -19,5 +21,13 @@ void StateDump::WriteSections(nlohmann::json& out) {
 }
 
 void StateDump::Clear() { Sections().clear(); }
+
+namespace {
+const ProcessState::Registration registration{"StateDump", ProcessState::Stage::Engine, &StateDump::Clear, [] {
+    nlohmann::json names = nlohmann::json::array();
+    for (const auto& entry : Sections()) names.push_back(entry.first);
+    return nlohmann::json{{"sections", names}};
+}};
+}  // namespace
 
 }  // namespace Engine

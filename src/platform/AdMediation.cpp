@@ -3,10 +3,13 @@
 #include "engine/AppEvents.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "platform/AdScreen.h"
 #include "platform/SdkHost.h"
+
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <random>
@@ -385,5 +388,28 @@ void AdMediation::Reset() {
     s.bannerEvents.clicked.Clear();
     s.bannerEvents.revenuePaid.Clear();
 }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "AdMediation", Engine::ProcessState::Stage::Services, &AdMediation::Reset, [] {
+        const SdkState& s = S();
+        size_t listeners = s.rewardedEvents.receivedReward.Count() + s.bannerEvents.loaded.Count() +
+                           s.bannerEvents.loadFailed.Count() + s.bannerEvents.clicked.Count() +
+                           s.bannerEvents.revenuePaid.Count();
+        for (const FullScreenAdEvents* e : {&s.interstitialEvents, static_cast<const FullScreenAdEvents*>(&s.rewardedEvents)})
+            listeners += e->loaded.Count() + e->loadFailed.Count() + e->displayed.Count() + e->displayFailed.Count() +
+                         e->hidden.Count() + e->clicked.Count() + e->revenuePaid.Count();
+        return nlohmann::json{{"started", s.started},
+                              {"startedAt", s.startedAt},
+                              {"units", s.units.size()},
+                              {"banners", s.banners.size()},
+                              {"playing", s.playing.has_value()},
+                              {"clock", static_cast<bool>(s.clock)},
+                              {"lastUpdate", s.lastUpdate},
+                              {"hasFocus", s.hasFocus},
+                              {"screen", s.screen.get() != nullptr},
+                              {"listeners", listeners}};
+    }};
+}  // namespace
 
 }  // namespace Platform

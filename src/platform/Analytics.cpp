@@ -1,7 +1,10 @@
 #include "platform/Analytics.h"
 
+#include "engine/ProcessState.h"
 #include "platform/GameEvent.h"
 #include "platform/JsonLinesFile.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
@@ -138,5 +141,12 @@ void Analytics::Reset() {
 void Analytics::SetFileOutputEnabled(bool enabled) { S().file.SetEnabled(enabled); }
 
 std::string Analytics::FilePath() { return S().file.Path(); }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "Analytics", Engine::ProcessState::Stage::Services, &Analytics::Reset, [] {
+        return nlohmann::json{{"events", S().events.size()}, {"fileOutput", S().file.Enabled()}};
+    }};
+}  // namespace
 
 }  // namespace Platform

@@ -1,6 +1,9 @@
 #include "platform/Attribution.h"
 
+#include "engine/ProcessState.h"
 #include "platform/JsonLinesFile.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
@@ -37,5 +40,12 @@ void Attribution::Reset() {
 void Attribution::SetFileOutputEnabled(bool enabled) { S().file.SetEnabled(enabled); }
 
 std::string Attribution::FilePath() { return S().file.Path(); }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "Attribution", Engine::ProcessState::Stage::Services, &Attribution::Reset, [] {
+        return nlohmann::json{{"records", S().records.size()}, {"fileOutput", S().file.Enabled()}};
+    }};
+}  // namespace
 
 }  // namespace Platform

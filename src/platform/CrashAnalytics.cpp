@@ -1,6 +1,9 @@
 #include "platform/CrashAnalytics.h"
 
+#include "engine/ProcessState.h"
 #include "platform/JsonLinesFile.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
@@ -34,5 +37,12 @@ void CrashAnalytics::Reset() {
 void CrashAnalytics::SetFileOutputEnabled(bool enabled) { S().file.SetEnabled(enabled); }
 
 std::string CrashAnalytics::FilePath() { return S().file.Path(); }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "CrashAnalytics", Engine::ProcessState::Stage::Services, &CrashAnalytics::Reset, [] {
+        return nlohmann::json{{"events", S().events.size()}, {"fileOutput", S().file.Enabled()}};
+    }};
+}  // namespace
 
 }  // namespace Platform

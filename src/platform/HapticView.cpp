@@ -1,5 +1,10 @@
 #include "platform/HapticView.h"
 
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
+
+
 namespace Platform {
 
 namespace {
@@ -19,5 +24,11 @@ std::unique_ptr<HapticView> HapticPlatform::FindContentView() {
 void HapticPlatform::InstallMobileBridge(ViewFinder finder) { Finder() = std::move(finder); }
 
 void HapticPlatform::Reset() { Finder() = nullptr; }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "HapticPlatform", Engine::ProcessState::Stage::Services, &HapticPlatform::Reset,
+    [] { return nlohmann::json{{"mobileBridge", static_cast<bool>(Finder())}}; }};
+}  // namespace
 
 }  // namespace Platform

@@ -3,6 +3,7 @@
 #include "engine/Files.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 
 #include <nlohmann/json.hpp>
 
@@ -277,5 +278,15 @@ std::string LocalNotifications::FormatFireTime(std::chrono::system_clock::time_p
 }
 
 void LocalNotifications::Reset() { State() = PackageState{}; }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "LocalNotifications", Engine::ProcessState::Stage::Services, &LocalNotifications::Reset, [] {
+        const PackageState& s = State();
+        return nlohmann::json{{"scheduler", s.scheduler != nullptr},
+                              {"questionPending", s.questionPending},
+                              {"toldCannotDeliver", s.toldCannotDeliver}};
+    }};
+}  // namespace
 
 }  // namespace Platform

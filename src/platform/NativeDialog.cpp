@@ -1,6 +1,9 @@
 #include "platform/NativeDialog.h"
 
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
 
 #include <SDL.h>
 
@@ -127,9 +130,15 @@ void NativeDialog::SetHeadless(bool headless) { S().headless = headless; }
 void NativeDialog::SetPresenter(Presenter presenter) { S().presenter = std::move(presenter); }
 bool NativeDialog::IsHeadless() { return S().headless; }
 const std::vector<NativeDialog::Shown>& NativeDialog::History() { return S().history; }
-void NativeDialog::Reset() {
-    S().history.clear();
-    S().presenter = {};
-}
+void NativeDialog::Reset() { S() = DialogState{}; }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "NativeDialog", Engine::ProcessState::Stage::Services, &NativeDialog::Reset, [] {
+        return nlohmann::json{{"headless", S().headless},
+                              {"shown", S().history.size()},
+                              {"presenter", static_cast<bool>(S().presenter)}};
+    }};
+}  // namespace
 
 }  // namespace Platform

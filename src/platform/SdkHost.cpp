@@ -2,6 +2,9 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -206,5 +209,15 @@ SdkHost& SdkHost::Default() {
 }
 
 void SdkHost::ResetDefault() { DefaultHost().reset(); }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "SdkHost", Engine::ProcessState::Stage::Hosts, &SdkHost::ResetDefault, [] {
+        const auto& h = DefaultHost();
+        return nlohmann::json{{"created", h != nullptr},
+                              {"started", h && h->IsStarted()},
+                              {"modules", h ? h->StartOrder() : std::vector<std::string>{}}};
+    }};
+}  // namespace
 
 }  // namespace Platform

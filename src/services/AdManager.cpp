@@ -3,6 +3,7 @@
 #include "engine/AppEvents.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
@@ -16,6 +17,8 @@
 #include "services/SessionManager.h"
 #include "services/TaskRunner.h"
 #include "services/Ticks.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -641,5 +644,37 @@ void AdManager::Reset() {
     s.utcNow = nullptr;
     OnInterOpenPreloaderVisibilityChange().Clear();
 }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "AdManager", Engine::ProcessState::Stage::Services, &AdManager::Reset, [] {
+        const AdState& s = S();
+        return nlohmann::json{
+            {"units", {s.settings.BannerAdId(), s.settings.InterstitialAdId(), s.settings.RewardedAdId(),
+                       s.settings.InterOpenAdId()}},
+            {"runner", s.runner.get() != nullptr},
+            {"callbacks",
+             {static_cast<bool>(s.rewardedAdCallback), static_cast<bool>(s.interstitialAdCallback),
+              static_cast<bool>(s.interstitialAdDisplayedCallback),
+              static_cast<bool>(s.interstitialAdDisplayFailedCallback), static_cast<bool>(s.interOpenShowCallback),
+              static_cast<bool>(s.interOpenCloseCallback)}},
+            {"interOpenSuppressed", s.interOpenSuppressed},
+            {"isShowingInterOpen", s.isShowingInterOpen},
+            {"interstitialTimeLastShown", s.interstitialTimeLastShown},
+            {"rvTimeLastShown", s.rvTimeLastShown},
+            {"lastAppPaused", s.lastAppPaused},
+            {"retryAttempts", {s.interstitialRetryAttempt, s.rvRetryAttempt}},
+            {"hasLoadAPSBanner", s.hasLoadAPSBanner},
+            {"hasCheckAppOpenColdStart", s.hasCheckAppOpenColdStart},
+            {"hasShownInterOpenAdAtLaunch", s.hasShownInterOpenAdAtLaunch},
+            {"additionalData", s.additionalData},
+            {"levelNum", s.levelNum},
+            {"isBannerAdVisible", s.isBannerAdVisible},
+            {"isWatchingAd", s.isWatchingAd},
+            {"subscriptions", s.subscriptions.size()},
+            {"clocks", {static_cast<bool>(s.unscaledNow), static_cast<bool>(s.utcNow)}},
+            {"preloaderListeners", AdManager::OnInterOpenPreloaderVisibilityChange().Count()}};
+    }};
+}  // namespace
 
 }  // namespace Oriel

@@ -2,8 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "services/TaskRunner.h"
+
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 
@@ -175,5 +178,17 @@ void AudioManager::Reset() {
         Engine::Runtime::Instance().DestroyImmediate(&r->gameObject());
     s = AudioState{};
 }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "AudioManager", Engine::ProcessState::Stage::Services, &AudioManager::Reset, [] {
+        const AudioState& s = State();
+        return nlohmann::json{{"isMusicTransitioning", s.isMusicTransitioning},
+                              {"musicQueue", s.musicQueue.size()},
+                              {"currentMusic", s.currentMusic != nullptr},
+                              {"sources", {s.audioSource.get() != nullptr, s.sfxAudioSource.get() != nullptr}},
+                              {"runner", s.runner.get() != nullptr}};
+    }};
+}  // namespace
 
 }  // namespace Oriel

@@ -1,6 +1,9 @@
 #include "services/Level.h"
 
+#include "engine/ProcessState.h"
 #include "services/SecurePrefs.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Oriel {
 
@@ -70,5 +73,14 @@ void Level::ResetState() {
     S().onUnlockLevel.Clear();
     S().onComplete.Clear();
 }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "Level", Engine::ProcessState::Stage::Services, &Level::ResetState, [] {
+        const LevelState& s = S();
+        return nlohmann::json{{"selectedType", s.selectedType},
+                              {"listeners", {s.onGainScore.Count(), s.onUnlockLevel.Count(), s.onComplete.Count()}}};
+    }};
+}  // namespace
 
 }  // namespace Oriel

@@ -3,9 +3,12 @@
 #include "engine/AppEvents.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 #include "engine/Runtime.h"
 #include "platform/LocalNotifications.h"
 #include "services/TaskRunner.h"
+
+#include <nlohmann/json.hpp>
 
 #include <ctime>
 #include <random>
@@ -166,5 +169,13 @@ void LocalNotification::Reset() {
         Engine::Runtime::Instance().DestroyImmediate(&r->gameObject());
     s = NotificationState{};
 }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "LocalNotification", Engine::ProcessState::Stage::Services, &LocalNotification::Reset, [] {
+        const NotificationState& s = State();
+        return nlohmann::json{{"runner", s.runner.get() != nullptr}, {"clock", static_cast<bool>(s.clock)}};
+    }};
+}  // namespace
 
 }  // namespace Oriel

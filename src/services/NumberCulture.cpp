@@ -1,5 +1,9 @@
 #include "services/NumberCulture.h"
 
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
+
 #include <clocale>
 #include <locale>
 #include <string>
@@ -43,5 +47,12 @@ void NumberCulture::UseDotDecimalSeparator() {
     // A locale built from facets has no name, so the C library is set apart.
     std::setlocale(LC_NUMERIC, "C");
 }
+
+namespace {
+// The store's start-up installs its number locale for the whole process.
+const Engine::ProcessState::Registration registration{
+    "NumberLocale", Engine::ProcessState::Stage::Engine, [] { std::locale::global(std::locale::classic()); },
+    [] { return nlohmann::json{{"global", std::locale().name()}}; }};
+}  // namespace
 
 }  // namespace Oriel

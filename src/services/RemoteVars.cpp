@@ -1,7 +1,10 @@
 #include "services/RemoteVars.h"
 
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 #include "services/SecurePrefs.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -111,5 +114,16 @@ bool RemoteVars::ParseBool(const std::string& text, bool& value) {
 void RemoteVars::ThrowNotA(const std::string& id, const std::string& text, const char* typeName) {
     throw std::invalid_argument("RemoteVars " + id + " holds \"" + text + "\", which is not a " + typeName + ".");
 }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "RemoteVars", Engine::ProcessState::Stage::Services, &RemoteVars::Reset, [] {
+        const RemoteVarsState& s = S();
+        return nlohmann::json{{"vars", s.order},
+                              {"values", s.varsDict.size()},
+                              {"locked", s.lockSet},
+                              {"hasBeenLoaded", s.hasBeenLoaded}};
+    }};
+}  // namespace
 
 }  // namespace Oriel

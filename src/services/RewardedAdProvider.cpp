@@ -1,5 +1,10 @@
 #include "services/RewardedAdProvider.h"
 
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
+
+
 namespace Oriel {
 
 namespace {
@@ -11,5 +16,11 @@ RewardedAdProvider*& Slot() {
 
 RewardedAdProvider* RewardedAdProvider::Current() { return Slot(); }
 void RewardedAdProvider::SetCurrent(RewardedAdProvider* provider) { Slot() = provider; }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "RewardedAdProvider", Engine::ProcessState::Stage::Services, [] { Slot() = nullptr; },
+    [] { return nlohmann::json{{"current", Slot() != nullptr}}; }};
+}  // namespace
 
 }  // namespace Oriel

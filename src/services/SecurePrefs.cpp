@@ -4,9 +4,12 @@
 #include "engine/Files.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 #include "services/AesEcbCipher.h"
 #include "services/Base64.h"
 #include "services/NumberCulture.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -580,5 +583,17 @@ void SecurePrefs::SaveToDisk() {
 }
 
 void SecurePrefs::Reset() { S() = StoreState{}; }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "SecurePrefs", Engine::ProcessState::Stage::Services, &SecurePrefs::Reset, [] {
+        const StoreState& s = S();
+        return nlohmann::json{{"isInitialized", s.isInitialized},
+                              {"entries", s.dict ? s.dict->Entries().size() : size_t{0}},
+                              {"ciphers", {s.entryCipher.has_value(), s.fileCipher.has_value()}},
+                              {"saveFailure", s.saveFailure},
+                              {"listeners", {SecurePrefs::OnBeforeSaveProgress().Count(), SecurePrefs::OnSaveFailed().Count()}}};
+    }};
+}  // namespace
 
 }  // namespace Oriel

@@ -1,10 +1,13 @@
 #include "services/Vibration.h"
 
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 #include "platform/HapticView.h"
 #include "services/HapticFeedbackConstants.h"
 #include "services/SecurePrefs.h"
 #include "services/VibrationAndroid.h"
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <stdexcept>
@@ -73,5 +76,11 @@ VibrationAndroid& Vibration::Bridge() {
 }
 
 void Vibration::Reset() { State() = VibrationState{}; }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "Vibration", Engine::ProcessState::Stage::Services, &Vibration::Reset,
+    [] { return nlohmann::json{{"android", State().vibrationAndroid != nullptr}}; }};
+}  // namespace
 
 }  // namespace Oriel

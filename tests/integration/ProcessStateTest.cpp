@@ -3,19 +3,16 @@
 // process state left out of it makes the second game differ from the first.
 #include "GameHarness.h"
 
-#include "app/UserData.h"
 #include "autoplay/Autoplay.h"
-#include "core/Coin.h"
-#include "core/GameController.h"
-#include "engine/Files.h"
-#include "engine/StateDump.h"
-#include "platform/AdMediation.h"
+#include "engine/FrameErrors.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProcessState.h"
 #include "platform/Analytics.h"
 #include "platform/NativeDialog.h"
-#include "services/AdManager.h"
 #include "services/Level.h"
-#include "services/RewardedAdProvider.h"
-#include "services/SecurePrefs.h"
+#include "services/RemoteVars.h"
+#include "services/Vibration.h"
+#include "support/FakeMobileHaptics.h"
 
 #include <gtest/gtest.h>
 
@@ -26,50 +23,47 @@
 
 namespace {
 
-// What a reset must bring back, read without starting anything.
-nlohmann::json Observable() {
-    nlohmann::json coins = nlohmann::json::array();
-    for (int c = 0; c <= static_cast<int>(Mintfall::ColorType::Fake); ++c)
-        coins.push_back(Mintfall::Coin::GetCount(static_cast<Mintfall::ColorType>(c)));
-    nlohmann::json sections = nlohmann::json::object();
-    Engine::StateDump::WriteSections(sections);
-    nlohmann::json ads = nlohmann::json::object();
-    Oriel::AdManager::WriteState(ads);
-    return {{"liveCoins", coins},
-            {"attemptNum", Mintfall::GameController::AttemptNum},
-            {"runningLevel", Mintfall::UserData::GetRunningLevel().has_value()},
-            {"storeStarted", Oriel::SecurePrefs::IsInitialized()},
-            {"selectedLevelType", Oriel::Level::SelectedType()},
-            {"rewardedProvider", Oriel::RewardedAdProvider::Current() != nullptr},
-            {"adSdkStarted", Platform::AdMediation::IsInitialized()},
-            {"ads", ads},
-            {"analyticsEvents", Platform::Analytics::Events().size()},
-            {"dialogs", Platform::NativeDialog::History().size()},
-            {"stateSections", sections.size()},
-            {"dataDir", Engine::Paths::PersistentDataDirectory()}};
+using Engine::ProcessState;
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
 }
 
 class ProcessStateTest : public TestSupport::GameHarness {
 protected:
     struct Played {
-        nlohmann::json state;
+        nlohmann::json state;    // the game's own dump at the end
+        nlohmann::json process;  // every registered piece, while the game still runs
         std::vector<std::string> analytics;
     };
-    // A won level, its result saved, the next one started: most services have
-    // something to remember by then.
-    Played PlayLevelOne() {
+
+    // Every kind of ad on, a booster lesson and the bar in use, a won level
+    // saved and the next one started, haptics on a phone: most pieces of the
+    // process get something to remember.
+    Played PlayBusyGame() {
         TestSupport::TempDir data;
-        Mintfall::LaunchOptions o = Options();
+        Mintfall::LaunchOptions o = WithSettings(Options(), {{"AdManager",
+                                                               {{"androidAdUnits",
+                                                                 {{"bannerAdId", "mintfall-banner"},
+                                                                  {"interstitialAdId", "mintfall-interstitial"},
+                                                                  {"rewardedAdId", "mintfall-rewarded"},
+                                                                  {"interOpenAdId", "mintfall-app-open"}}}}}});
         o.dataDir = data.Path();
-        o.level = 1;
+        o.level = 3;
         o.autoplay = 1.0;
+        o.autoplayBoosters = true;
+        o.boosterStock = 2;
         o.attempts = 1;
         o.render = false;
         Boot(o);
         EXPECT_GT(StepUntil([this] { return game->autoplay()->Stopped(); }, 20000), 0);
         for (int i = 0; i < 120; ++i) game->Step();
-        game->Shutdown();
         Played p;
+        // Each game has a data folder of its own.
+        p.process = nlohmann::json::parse(Replaced(ProcessState::Dump().dump(), data.Path(), "DATA"));
+        game->Shutdown();
         p.state = game->DumpState();
         for (const auto& e : Platform::Analytics::Events()) p.analytics.push_back(e.ToJson().dump());
         game.reset();
@@ -77,19 +71,40 @@ protected:
     }
 };
 
-TEST_F(ProcessStateTest, AResetAfterAGameLeavesWhatAFreshProcessHas) {
-    Oriel::ProcessState::Reset();
-    const nlohmann::json fresh = Observable();
-    PlayLevelOne();
-    Oriel::ProcessState::Reset();
-    EXPECT_EQ(Observable().dump(2), fresh.dump(2));
+TEST_F(ProcessStateTest, EveryPieceAGameChangesIsBackToAFreshProcessAfterAReset) {
+    ProcessState::Reset();
+    const nlohmann::json fresh = ProcessState::Dump();
+    ASSERT_EQ(fresh.size(), ProcessState::Names().size());
+
+    const Played played = PlayBusyGame();
+    // What no game on this desktop changes, changed by hand so that its reset is seen to work too.
+    TestSupport::FakeMobileHaptics phone;
+    EXPECT_TRUE(Oriel::Vibration::IsAvailable());
+    Platform::NativeDialog::SetHeadless(false);
+    Oriel::Level::SetSelectedType("daily");
+    Oriel::RemoteVars::Add("booster_offer_price", 150);
+    Oriel::RemoteVars::SetHasBeenLoaded(true);
+    Engine::ParticleSystem::SetDensity(0.25f);
+    Engine::FrameErrors::Report("stepping a test", "a fault nobody took", true);
+    nlohmann::json touched = played.process;
+    for (const char* name :
+         {"HapticPlatform", "Vibration", "NativeDialog", "Level", "RemoteVars", "ParticleDensity", "FrameErrors"})
+        touched[name] = ProcessState::Dump()[name];
+
+    for (const auto& [name, value] : fresh.items())
+        EXPECT_NE(touched[name], value) << name << " holds the same after a game: this test cannot see its reset";
+
+    ProcessState::Reset();
+    const nlohmann::json after = ProcessState::Dump();
+    for (const auto& [name, value] : fresh.items()) EXPECT_EQ(after[name].dump(2), value.dump(2)) << name;
 }
 
 TEST_F(ProcessStateTest, ASecondGameInTheProcessPlaysLikeTheFirst) {
-    const Played first = PlayLevelOne();
+    const Played first = PlayBusyGame();
     ASSERT_FALSE(first.analytics.empty());
-    const Played second = PlayLevelOne();
+    const Played second = PlayBusyGame();
     EXPECT_EQ(second.state.dump(2), first.state.dump(2));
+    EXPECT_EQ(second.process.dump(2), first.process.dump(2));
     EXPECT_EQ(second.analytics, first.analytics);
 }
 

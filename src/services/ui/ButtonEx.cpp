@@ -1,5 +1,9 @@
 #include "services/ui/ButtonEx.h"
 
+#include "engine/ProcessState.h"
+
+#include <nlohmann/json.hpp>
+
 namespace Oriel::UI {
 
 Engine::Event<ButtonEx*>& ButtonEx::OnMouseClick() {
@@ -38,5 +42,19 @@ void ButtonEx::OnPointerExit(const Engine::UI::PointerEventData& data) {
     if (IsInteractable()) OnMouseExit().Invoke(this);
     Button::OnPointerExit(data);
 }
+
+namespace {
+const Engine::ProcessState::Registration registration{
+    "ButtonEx", Engine::ProcessState::Stage::Services,
+    [] {
+        for (auto* e : {&ButtonEx::OnMouseClick(), &ButtonEx::OnMouseDown(), &ButtonEx::OnMouseUp(), &ButtonEx::OnMouseExit()})
+            e->Clear();
+    },
+    [] {
+        return nlohmann::json{{"listeners",
+                               {ButtonEx::OnMouseClick().Count(), ButtonEx::OnMouseDown().Count(),
+                                ButtonEx::OnMouseUp().Count(), ButtonEx::OnMouseExit().Count()}}};
+    }};
+}  // namespace
 
 }  // namespace Oriel::UI
