@@ -12,11 +12,11 @@ void TrayPictureUI::Refresh() {
     const StackController* tray = StackController::Instance();
     if (!tray) return;
     const std::vector<Engine::Sprite>& set = GameSettings::CoinSymbols() || plainFaces.empty() ? faces : plainFaces;
-    const std::vector<Coin*>& stack = tray->Stack();
+    const StackController::CoinList& stack = tray->Stack();
     for (size_t i = 0; i < coins.size(); ++i) {
         Engine::UI::Image* image = coins[i].get();
         if (!image) continue;
-        const Coin* coin = i < stack.size() ? stack[i] : nullptr;
+        const Coin* coin = i < stack.size() ? stack[i].get() : nullptr;
         const auto colour = coin ? static_cast<size_t>(coin->Color()) : set.size();
         image->SetEnabled(colour < set.size());
         if (colour < set.size()) image->sprite = set[colour];

@@ -142,7 +142,7 @@ TEST_F(HudFlowTest, TheRevivePopupPicturesThePlayersOwnTray) {
         ASSERT_GT(StepUntil(TestSupport::TrayAtRest, 300), 0);
     }
     std::vector<Mintfall::ColorType> colours;
-    for (Mintfall::Coin* c : tray->Stack()) colours.push_back(c->Color());
+    for (const auto& c : tray->Stack()) colours.push_back(c->Color());
     ASSERT_GE(colours.size(), 2u);
     ASSERT_LT(colours.size(), static_cast<size_t>(Mintfall::GameArt::MainTraySlots));
 
