@@ -2,27 +2,18 @@
 # The executable refuses options it cannot honour before anything starts:
 # exit status 2 and a message that names the option and a readable range.
 #   command_line.sh <mintfall executable>
-set -u
 game=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-failures=0
+source "$(dirname "$0")/checks.sh"
 
 refused() {  # expected message, then the options
     local expect=$1
     shift
     local err status
-    err=$("$game" --headless --no-render --frames 2 --data-dir "$data/run" "$@" 2>&1 >/dev/null)
+    err=$("$game" --headless --no-render --frames 2 --data-dir "$work/run" "$@" 2>&1 >/dev/null)
     status=$?
-    if [[ $status -ne 2 || "$err" != *"$expect"* ]]; then
-        echo "FAIL: $* gave status $status and: $err (expected status 2 and: $expect)"
-        failures=$((failures + 1))
-    fi
-    if [[ ${#err} -gt 300 ]]; then
-        echo "FAIL: $* explains itself in ${#err} characters"
-        failures=$((failures + 1))
-    fi
+    [[ $status -eq 2 && "$err" == *"$expect"* ]] ||
+        fail "$* gave status $status and: $err (expected status 2 and: $expect)"
+    [[ ${#err} -le 300 ]] || fail "$* explains itself in ${#err} characters"
 }
 
 refused "--autoplay: nan is not a number from 0 to 1" --autoplay nan
@@ -39,9 +30,8 @@ refused "--attempts: 99999999999 is not a whole number from 1 to 1000000" --atte
 refused "--data-dir: the folder name is empty" --data-dir ''
 
 # The largest values accepted still run.
-if ! "$game" --headless --no-render --frames 2 --data-dir "$data/max" --seed 9223372036854775807 \
+if ! "$game" --headless --no-render --frames 2 --data-dir "$work/max" --seed 9223372036854775807 \
         --level 9223372036854775807 >/dev/null 2>&1; then
-    echo "FAIL: the largest seed and level were refused"
-    failures=$((failures + 1))
+    fail "the largest seed and level were refused"
 fi
-exit $((failures > 0))
+finish

@@ -3,16 +3,8 @@
 # made under missing folders, written in place onto devices and pipes, a
 # folder refused, and a failed write said in the exit status.
 #   outputs.sh <mintfall executable>
-set -u
 game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 run() { "$game" --headless --frames 5 --size 90x160 --data-dir "$work/data" "$@"; }
 
 run --dump-state "$work/new/a/state.json" --screenshot "$work/new/b/shot.png" --record "$work/new/c/run.txt" \
@@ -42,4 +34,4 @@ if [[ -w /dev/full ]]; then
         [[ -c /dev/full ]] || fail "$option turned /dev/full into a file"
     done
 fi
-exit $((failures > 0))
+finish

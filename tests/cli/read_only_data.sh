@@ -6,16 +6,8 @@
 # folder is made read-only by a bind mount in a private mount namespace; where
 # this machine allows none, the test is skipped (exit 77).
 #   read_only_data.sh <mintfall executable>
-set -u
 game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 data="$work/data"
 mkdir "$data"
 run() { "$game" --headless --size 90x160 --data-dir "$data" "$@"; }
@@ -63,4 +55,4 @@ grep -q '"level": 2' "$work/after.json" || fail "the progress of the first run w
 if grep -qE 'Error parsing save file|unreadable' "$work/after.log"; then fail "the save was damaged"; fi
 
 [[ $failures -eq 0 ]] && echo "read-only data folder: all checks passed"
-exit $((failures > 0))
+finish
