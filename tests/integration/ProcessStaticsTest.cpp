@@ -1,0 +1,228 @@
+// A static that no registered piece puts back leaks from one game into the
+// next in the same process. The game's libraries are read for every piece of
+// writable static storage, and each must be either a registered piece's or
+// listed here as kept on purpose, with the reason.
+#include "engine/ProcessState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// `file` is the source file of a static with internal linkage ("*" for one the
+// linker shares between files); a `symbol` ending in '*' stands for every
+// symbol it begins. `piece` names the registration that resets it; `kept`
+// says why it needs no reset.
+struct Known {
+    const char* file;
+    const char* symbol;
+    const char* piece;
+    const char* kept;
+};
+
+constexpr const char* Live = "belongs to an object of the live runtime and is cleared with it";
+constexpr const char* Authored = "authored constants";
+constexpr const char* Generated = "generated once and the same for every game";
+constexpr const char* Scratch = "a scratch buffer, refilled before each use";
+
+const Known known[] = {
+    // Reset by a registered piece.
+    {"AdManager.cpp", "Oriel::(anonymous namespace)::S()::s", "AdManager", nullptr},
+    {"AdManager.cpp", "Oriel::AdManager::OnInterOpenPreloaderVisibilityChange()::e", "AdManager", nullptr},
+    {"AdMediation.cpp", "Platform::(anonymous namespace)::S()::s", "AdMediation", nullptr},
+    {"Analytics.cpp", "Platform::(anonymous namespace)::S()::s", "Analytics", nullptr},
+    {"Attribution.cpp", "Platform::(anonymous namespace)::S()::s", "Attribution", nullptr},
+    {"CrashAnalytics.cpp", "Platform::(anonymous namespace)::S()::s", "CrashAnalytics", nullptr},
+    {"NativeDialog.cpp", "Platform::(anonymous namespace)::S()::s", "NativeDialog", nullptr},
+    {"LocalNotifications.cpp", "Platform::(anonymous namespace)::State()::state", "LocalNotifications", nullptr},
+    {"HapticView.cpp", "Platform::(anonymous namespace)::Finder()::finder", "HapticPlatform", nullptr},
+    {"SdkHost.cpp", "Platform::(anonymous namespace)::DefaultHost()::host", "SdkHost", nullptr},
+    {"AudioManager.cpp", "Oriel::(anonymous namespace)::State()::state", "AudioManager", nullptr},
+    {"LocalNotification.cpp", "Oriel::(anonymous namespace)::State()::state", "LocalNotification", nullptr},
+    {"Level.cpp", "Oriel::(anonymous namespace)::S()::state", "Level", nullptr},
+    {"RemoteVars.cpp", "Oriel::(anonymous namespace)::S()::state", "RemoteVars", nullptr},
+    {"RewardedAdProvider.cpp", "Oriel::(anonymous namespace)::Slot()::provider", "RewardedAdProvider", nullptr},
+    {"SecurePrefs.cpp", "Oriel::(anonymous namespace)::S()::s", "SecurePrefs", nullptr},
+    // (The store's save events: their listener counts are part of its description.)
+    {"SecurePrefs.cpp", "Oriel::SecurePrefs::OnBeforeSaveProgress()::e", "SecurePrefs", nullptr},
+    {"SecurePrefs.cpp", "Oriel::SecurePrefs::OnSaveFailed*", "SecurePrefs", nullptr},
+    {"Vibration.cpp", "Oriel::(anonymous namespace)::State()::state", "Vibration", nullptr},
+    {"ButtonEx.cpp", "Oriel::UI::ButtonEx::OnMouse*", "ButtonEx", nullptr},
+    {"UserData.cpp", "Mintfall::(anonymous namespace)::S()::state", "UserData", nullptr},
+    {"Coin.cpp", "Mintfall::(anonymous namespace)::Counts()::counts", "Coin::CountDict", nullptr},
+    {"*", "Mintfall::GameController::AttemptNum", "GameController::AttemptNum", nullptr},
+    {"Files.cpp", "Engine::(anonymous namespace)::P()::p", "Paths", nullptr},
+    {"KeyValueStore.cpp", "Engine::(anonymous namespace)::S()::s", "KeyValueStore", nullptr},
+    {"Layers.cpp", "Engine::LayerMask::Names*", "LayerMask", nullptr},
+    {"Screen.cpp", "Engine::(anonymous namespace)::State()::s", "Screen", nullptr},
+    {"Screen.cpp", "Engine::(anonymous namespace)::FullScreenHandler()::handler", "Screen", nullptr},
+    {"StateDump.cpp", "Engine::(anonymous namespace)::Sections()::s", "StateDump", nullptr},
+    {"FrameErrors.cpp", "Engine::(anonymous namespace)::Kept()::kept", "FrameErrors", nullptr},
+    {"ParticleSystem.cpp", "Engine::(anonymous namespace)::DensityShare()::share", "ParticleDensity", nullptr},
+    {"Random.cpp", "Engine::(anonymous namespace)::g_seed", "Random", nullptr},
+    {"Random.cpp", "Engine::Random::Engine()::rng", "Random", nullptr},
+    {"*", "Engine::AppEvents::FocusChanged()::e", "AppEvents", nullptr},
+
+    // Kept for the whole process.
+    {"ProcessState.cpp", "Engine::(anonymous namespace)::Pieces()::list", nullptr, "the registry itself"},
+    {"*", "Oriel::SceneSingleton<*", nullptr, Live},
+    {"*", "Engine::Runtime::instance_", nullptr, Live},
+    {"*", "Engine::AudioSystem::current_", nullptr, Live},
+    {"*", "Engine::InputSystem::current_", nullptr, Live},
+    {"*", "Engine::UI::EventSystem::current_", nullptr, Live},
+    {"*", "Oriel::Spawner::default_", nullptr, Live},
+    {"Camera.cpp", "Engine::Camera::Registry()::cameras", nullptr, Live},
+    {"Canvas.cpp", "Engine::UI::Canvas::Registry()::canvases", nullptr, Live},
+    {"WorldRenderer.cpp", "Engine::WorldRenderer::Registry()::all", nullptr, Live},
+    {"Renderer.cpp", "Engine::Renderer::PassRegistry()::passes", nullptr, Live},
+    {"Chapter.cpp", "Oriel::(anonymous namespace)::Runner()::runner", nullptr,
+     "a handle on a task runner of the live runtime, made again once empty"},
+    {"*", "Oriel::CurrencyEffectManager<*", nullptr, "the haptics controller's subscriptions, which end with it"},
+    {"GameSettings.cpp", "Mintfall::GameSettings::OnCoinSymbolsChanged()::changed", nullptr,
+     "its one listener is the coin template's shared looks, kept for the process"},
+    {"Renderer.cpp", "Engine::Renderer::RedrawRequested()::requested", nullptr,
+     "a wish to draw, taken by the next frame of whichever renderer runs"},
+    {"WorldRenderer.cpp", "Engine::WorldRenderer::RenderFrame()::frame", nullptr,
+     "a frame stamp: only whether it changed matters"},
+    {"MeshRenderer.cpp", "Engine::MeshRenderer::FindBaked*", nullptr, "a use stamp of the baked-image cache"},
+    {"LocalNotification.cpp", "Oriel::LocalNotification::GetRandomNotification*", nullptr,
+     "picks reminder texts at random on purpose"},
+    {"Log.cpp", "Engine::(anonymous namespace)::State()::state", nullptr, "the process's logger and the tests' captures"},
+    {"ModuleRegistry.cpp", "Platform::ModuleRegistry::Global()::registry", nullptr,
+     "module types, registered during start-up"},
+    {"BoosterSetup.cpp", "Mintfall::BoosterSetup::Configs()::configs", nullptr, "authored booster records, read once"},
+    {"*", "Engine::detail::ExactTypeKey<*", nullptr, "a type's identity, never written"},
+    {"*", "Mintfall::AllBoosterTypes", nullptr, Authored},
+    {"*", "Mintfall::GroupTemplates::All", nullptr, Authored},
+    {"*", "Mintfall::PanelKit::Centre", nullptr, Authored},
+    {"*", "Mintfall::PuzzleCameras::*", nullptr, Authored},
+    {"*", "Mintfall::Utils::Abbreviations", nullptr, Authored},
+    {"ColorType.cpp", "Mintfall::(anonymous namespace)::kNames", nullptr, Authored},
+    {"ObstacleType.cpp", "Mintfall::(anonymous namespace)::kNames", nullptr, Authored},
+    {"Layers.cpp", "Mintfall::(anonymous namespace)::kLayers", nullptr, Authored},
+    {"Layers.cpp", "Engine::LayerMask::LayerToName*", nullptr, Authored},
+    {"InputEvent.cpp", "Engine::(anonymous namespace)::k*", nullptr, Authored},
+    {"MeshRenderer.cpp", "Engine::(anonymous namespace)::Diffuse", nullptr, Authored},
+    {"MeshRenderer.cpp", "Engine::(anonymous namespace)::LightDirection", nullptr, Authored},
+    {"Tween.cpp", "Engine::Tween::Target() const::none", nullptr, Authored},
+    {"LessonSetup.cpp", "Mintfall::(anonymous namespace)::*", nullptr, Authored},
+    {"LessonSetup.cpp", "Mintfall::LessonSetup::LessonKeys*", nullptr, Authored},
+    {"GameArt.cpp", "Mintfall::(anonymous namespace)::*", nullptr, Generated},
+    {"GameArt.cpp", "Mintfall::GameArt::Names*", nullptr, Generated},
+    {"GameSounds.cpp", "Mintfall::(anonymous namespace)::*", nullptr, Generated},
+    {"GameSounds.cpp", "Mintfall::GameSounds::Names*", nullptr, Generated},
+    {"HudArt.cpp", "Mintfall::HudArt::*", nullptr, Generated},
+    {"AppScene.cpp", "Mintfall::(anonymous namespace)::*", nullptr, Generated},
+    {"PuzzleScene.cpp", "Mintfall::(anonymous namespace)::BuildFunnelArt()::bar", nullptr, Generated},
+    {"CoinTemplate.cpp", "Mintfall::(anonymous namespace)::SharedLooks()::looks", nullptr, Generated},
+    {"BoxTemplate.cpp", "Mintfall::(anonymous namespace)::SharedLooks()::looks", nullptr, Generated},
+    {"GrassTemplate.cpp", "Mintfall::(anonymous namespace)::SharedLooks()::looks", nullptr, Generated},
+    {"JailCellTemplate.cpp", "Mintfall::(anonymous namespace)::SharedLooks()::looks", nullptr, Generated},
+    {"ParticleSystem.cpp", "Engine::ParticleSystem::SoftDot()::dot", nullptr, Generated},
+    {"Image.cpp", "Engine::UI::(anonymous namespace)::GreyCache()::cache", nullptr, Generated},
+    {"Font.cpp", "Engine::UI::(anonymous namespace)::State()::s", nullptr, "fonts, loaded once"},
+    {"MeshRenderer.cpp", "Engine::MeshRenderer::BuildTriangles*", nullptr, Scratch},
+    {"MeshRenderer.cpp", "Engine::MeshRenderer::DrawTriangles*", nullptr, Scratch},
+    {"MeshRenderer.cpp", "Engine::MeshRenderer::Render*", nullptr, Scratch},
+    {"SdlGraphics.cpp", "Engine::SdlGraphics::DrawGeometry*", nullptr, Scratch},
+    {"InputUtils.cpp", "Mintfall::InputUtils::Shared()::results", nullptr, Scratch},
+};
+
+struct Static {
+    std::string file;  // "*" when the linker shares it between files
+    std::string symbol;
+    bool operator<(const Static& o) const { return std::tie(file, symbol) < std::tie(o.file, o.symbol); }
+};
+
+bool Matches(const Known& k, const Static& s) {
+    if (k.file != s.file) return false;
+    const std::string pattern = k.symbol;
+    if (!pattern.empty() && pattern.back() == '*') return s.symbol.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return s.symbol == pattern;
+}
+
+// Writable storage with static duration in the game's own namespaces, as the
+// symbol table of each library names it.
+std::set<Static> GameStatics(std::string* error) {
+    std::set<Static> out;
+    std::stringstream libraries(MINTFALL_GAME_LIBRARIES);
+    for (std::string library; std::getline(libraries, library, '|');) {
+        const std::string command = "nm -C -A --defined-only '" + library + "' 2>/dev/null";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        if (!pipe) {
+            *error = "cannot run nm";
+            return {};
+        }
+        size_t lines = 0;
+        char buffer[4096];
+        while (fgets(buffer, sizeof buffer, pipe.get())) {
+            ++lines;
+            std::string line(buffer);
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            // library:member.o:address type name
+            const size_t afterLibrary = line.find(".a:");
+            if (afterLibrary == std::string::npos) continue;
+            const size_t memberEnd = line.find(':', afterLibrary + 3);
+            if (memberEnd == std::string::npos) continue;
+            std::string member = line.substr(afterLibrary + 3, memberEnd - afterLibrary - 3);
+            if (member.size() > 2 && member.compare(member.size() - 2, 2, ".o") == 0) member.resize(member.size() - 2);
+            const size_t typeAt = line.find(' ', memberEnd + 1);
+            if (typeAt == std::string::npos || typeAt + 3 > line.size()) continue;
+            const char type = line[typeAt + 1];
+            if (std::string("bBdDuVv").find(type) == std::string::npos) continue;
+            const std::string symbol = line.substr(typeAt + 3);
+            const bool ours = symbol.rfind("Engine::", 0) == 0 || symbol.rfind("Platform::", 0) == 0 ||
+                              symbol.rfind("Oriel::", 0) == 0 || symbol.rfind("Mintfall::", 0) == 0;
+            if (!ours) continue;
+            // The registrations themselves.
+            const std::string registration = "::registration";
+            if (symbol.size() > registration.size() &&
+                symbol.compare(symbol.size() - registration.size(), registration.size(), registration) == 0)
+                continue;
+            out.insert({type == 'b' || type == 'd' ? member : "*", symbol});
+        }
+        if (lines == 0) {
+            *error = "nm read nothing from " + library;
+            return {};
+        }
+    }
+    return out;
+}
+
+TEST(ProcessStaticsTest, EveryStaticOfTheGameIsResetByARegisteredPieceOrKeptOnPurpose) {
+    std::string error;
+    const std::set<Static> statics = GameStatics(&error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_FALSE(statics.empty());
+
+    std::vector<bool> used(std::size(known), false);
+    for (const Static& s : statics) {
+        bool listed = false;
+        for (size_t i = 0; i < std::size(known); ++i)
+            if (Matches(known[i], s)) used[i] = listed = true;
+        EXPECT_TRUE(listed) << s.symbol << " (" << s.file
+                            << ") is process state no reset knows of: register it with ProcessState beside it and "
+                               "list it here with its piece, or list it here as kept with the reason";
+    }
+
+    const std::vector<std::string> registered = Engine::ProcessState::Names();
+    for (size_t i = 0; i < std::size(known); ++i) {
+        const Known& k = known[i];
+        EXPECT_TRUE(used[i]) << k.symbol << " (" << k.file << ") is listed but no longer in the libraries";
+        EXPECT_NE(k.piece == nullptr, k.kept == nullptr) << k.symbol << ": either reset by a piece or kept";
+        if (k.piece) {
+            const bool isRegistered = std::find(registered.begin(), registered.end(), k.piece) != registered.end();
+            EXPECT_TRUE(isRegistered) << k.symbol << " is listed as reset by " << k.piece << ", which is not registered";
+        }
+    }
+}
+
+}  // namespace
