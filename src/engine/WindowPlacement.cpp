@@ -134,13 +134,17 @@ bool WindowSettings::Save(const std::string& path, const WindowPlacement& p) {
             old["version"].get<int64_t>() > Version)
             return true;  // a newer version's settings are not ours to overwrite
     }
-    const std::string dir = std::filesystem::path(path).parent_path().string();
-    if (!dir.empty()) Files::CreateDirectories(dir);
-    if (!Files::WriteTextAtomic(path, j.dump(1) + "\n")) {
-        Log::Warningf("Window settings could not be written to {}", path);
-        return false;
-    }
-    return true;
+    // One line for the player's log whatever went wrong: the folder or the file.
+    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    std::string reason;
+    if (ec)
+        reason = "Cannot create " + dir.string() + ": " + ec.message();
+    else if (Files::WriteTextAtomic(path, j.dump(1) + "\n", &reason))
+        return true;
+    Log::Warningf("Window settings could not be saved ({})", reason);
+    return false;
 }
 
 }  // namespace Engine

@@ -103,6 +103,16 @@ TEST(WindowSettingsTest, SavedPlacementsReadBackAndBadFilesAreDefaultsWithOneLin
         EXPECT_FALSE(WindowSettings::Load(path)) << c.name;
         EXPECT_EQ(log.Texts(Engine::LogLevel::Warning).size(), 1u) << c.name;
     }
+    // Where the file cannot go, saving says so once and the game goes on.
+    ASSERT_TRUE(Engine::Files::CreateDirectories(dir.File("folder/window.json")));
+    ASSERT_TRUE(Engine::Files::WriteTextAtomic(dir.File("plain"), "a file, not a folder"));
+    for (const std::string& unwritable : {dir.File("folder/window.json"), dir.File("plain/window.json")}) {
+        Engine::LogCapture log;
+        EXPECT_FALSE(WindowSettings::Save(unwritable, At(640, 960, 0, 0))) << unwritable;
+        ASSERT_EQ(log.Lines().size(), 1u) << unwritable;
+        EXPECT_EQ(log.Lines().front().level, Engine::LogLevel::Warning) << log.Texts().front();
+    }
+
     // A newer version's file is left as it is.
     ASSERT_TRUE(Engine::Files::WriteTextAtomic(path, bad[3].text));
     EXPECT_TRUE(WindowSettings::Save(path, At(640, 960, 0, 0)));
