@@ -44,17 +44,7 @@ protected:
     void SetUp() override {
         // No rewarded video unless a test brings its own.
         Boot(WithoutRewardedAds(Options()));
-        ASSERT_GT(StepUntil([] {
-                      auto* g = GameController::Instance();
-                      return g && g->IsGameStarted();
-                  }, 3000),
-                  0);
-        // Then until the loading screen and the fade have let go of the screen.
-        ASSERT_GT(StepUntil([] {
-                      return !Engine::UI::EventSystem::current()->IsPointerOverGameObject(
-                          {Screen::width() / 2.0f, Screen::height() / 2.0f});
-                  }),
-                  0);
+        ASSERT_GT(StepUntil(PlayIsOpen, 4200), 0);
     }
 
     static GameController& Game() { return *GameController::Instance(); }

@@ -34,16 +34,7 @@ TEST_F(PlaythroughTest, LevelTwoIsWonByTapsOnItsCoins) {
     auto o = Options();
     o.level = 2;
     Boot(o);
-    ASSERT_GT(StepUntil([] {
-                  auto* g = GameController::Instance();
-                  return g && g->IsGameStarted();
-              }, 3000),
-              0);
-    // Until the loading screen and fade have let go of the screen.
-    ASSERT_GT(StepUntil([] {
-                  return !Engine::UI::EventSystem::current()->IsPointerOverGameObject(Engine::Vector2{135, 240});
-              }, 2000),
-              0);
+    ASSERT_GT(StepUntil(PlayIsOpen, 5000), 0);
 
     // Level 2 opens with the tray lesson, put away by one tap.
     EXPECT_TRUE(TestSupport::DismissLesson([this] { game->Step(); }));

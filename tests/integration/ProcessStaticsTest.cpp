@@ -143,7 +143,9 @@ struct Static {
 };
 
 bool Matches(const Known& k, const Static& s) {
-    if (k.file != s.file) return false;
+    // A unity build merges source files into one object, whose name says nothing of them.
+    const bool merged = s.file.rfind("unity_", 0) == 0 && std::string(k.file) != "*";
+    if (k.file != s.file && !merged) return false;
     const std::string pattern = k.symbol;
     if (!pattern.empty() && pattern.back() == '*') return s.symbol.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
     return s.symbol == pattern;
