@@ -258,13 +258,9 @@ void GameApp::HandleFrameError(const Engine::FrameErrors::Error& failure) {
     if (!failure.logged) Engine::Log::Errorf("The game stopped while running {}: {}", failure.doing, failure.what);
     // A level start that failed leaves the clock sped up and the screen covered.
     Engine::Time::SetTimeScale(1);
-    if (options_.headless) {
-        exitStatus_ = 1;
-        stopped_ = true;
-        return;
-    }
     // The system box, not the game's own dialog: a frame loop that failed may not be able to draw.
     // What was running is in the log; the player is told what went wrong and what each button does.
+    // Headless there is no box and so no answer (-1): the run ends as on Quit.
     const int pressed = Platform::NativeDialog::AskSystem(
         "Mintfall has stopped",
         "Something went wrong and the game cannot go on:\n" + failure.what +

@@ -16,6 +16,7 @@ struct DialogState {
     bool headless = true;
     std::vector<NativeDialog::Shown> history;
     NativeDialog::Presenter presenter;
+    NativeDialog::SystemAnswer answer;
 };
 DialogState& S() {
     static DialogState s;
@@ -65,6 +66,12 @@ int NativeDialog::AskSystem(const std::string& title, const std::string& message
     std::string named;
     for (const std::string& b : buttons) named += (named.empty() ? "" : "/") + b;
     s.history.push_back({title, message, named});
+    if (s.answer) {
+        const SystemAnswer answer = s.answer;  // copied: it may replace itself
+        const int pressed = answer(s.history.back());
+        Engine::Log::Infof("[Dialog] {}: {} [{}] -> {}", title, message, named, pressed);
+        return pressed >= 0 && pressed < static_cast<int>(buttons.size()) ? pressed : -1;
+    }
     if (!s.headless && !buttons.empty()) {
         std::vector<SDL_MessageBoxButtonData> data(buttons.size());
         for (size_t i = 0; i < buttons.size(); ++i)
@@ -128,6 +135,7 @@ std::string NativeDialog::WrapLines(const std::string& text, size_t width) {
 
 void NativeDialog::SetHeadless(bool headless) { S().headless = headless; }
 void NativeDialog::SetPresenter(Presenter presenter) { S().presenter = std::move(presenter); }
+void NativeDialog::SetSystemAnswer(SystemAnswer answer) { S().answer = std::move(answer); }
 bool NativeDialog::IsHeadless() { return S().headless; }
 const std::vector<NativeDialog::Shown>& NativeDialog::History() { return S().history; }
 void NativeDialog::Reset() { S() = DialogState{}; }
@@ -137,7 +145,8 @@ const Engine::ProcessState::Registration registration{
     "NativeDialog", Engine::ProcessState::Stage::Services, &NativeDialog::Reset, [] {
         return nlohmann::json{{"headless", S().headless},
                               {"shown", S().history.size()},
-                              {"presenter", static_cast<bool>(S().presenter)}};
+                              {"presenter", static_cast<bool>(S().presenter)},
+                              {"answer", static_cast<bool>(S().answer)}};
     }};
 }  // namespace
 

@@ -31,6 +31,11 @@ public:
     /// last Escape): the index of the one pressed, or -1 when none could be
     /// (headless, or no box could be shown). Never the game's own popup.
     static int AskSystem(const std::string& title, const std::string& message, const std::vector<std::string>& buttons);
+    /// Stands in for the player at the system box with several buttons: given
+    /// what it shows, the index of the button to press. For tests, which must
+    /// reach every answer without a screen; an empty one restores the box.
+    using SystemAnswer = std::function<int(const Shown&)>;
+    static void SetSystemAnswer(SystemAnswer answer);
     /// Replaces the presenter; an empty one restores the system box.
     static void SetPresenter(Presenter presenter);
     /// The application tells whether a window exists to parent the box.

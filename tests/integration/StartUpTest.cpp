@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "platform/AdMediation.h"
 #include "platform/Analytics.h"
+#include "platform/NativeDialog.h"
 #include "platform/SdkHost.h"
 #include "services/Level.h"
 #include "services/SessionManager.h"
@@ -189,6 +190,61 @@ TEST_F(StartUpTest, AFrameThatThrowsIsLoggedOnceAndEndsAHeadlessRunWithStatusOne
             if (t.find(what) != std::string::npos) ++lines;
         EXPECT_EQ(lines, 1);
         EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);
+    }
+}
+
+struct ThrowingOnce : Engine::Component {
+    static inline int left = 0;
+    void Update() override {
+        if (left > 0) {
+            --left;
+            throw std::runtime_error("update broke once");
+        }
+    }
+};
+
+// The stop box answered as a player would: Retry starts the level again and
+// play goes on; Quit, or closing the box, ends the game with status 1.
+TEST_F(StartUpTest, TheStopBoxRetriesTheLevelOrEndsTheGameAsThePlayerAnswers) {
+    struct Case {
+        const char* answer;
+        int pressed;
+        int status;
+        bool retried;
+    };
+    const Case cases[] = {{"Retry", 0, 0, true}, {"Quit", 1, 1, false}, {"the box closed", -1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        auto o = Options();
+        o.frames = 2400;
+        Boot(o);
+        ASSERT_GT(StepUntil(PlayIsOpen, 3000), 0);
+        std::vector<Platform::NativeDialog::Shown> asked;
+        Platform::NativeDialog::SetSystemAnswer([&](const Platform::NativeDialog::Shown& box) {
+            asked.push_back(box);
+            return c.pressed;
+        });
+        Engine::Time::SetTimeScale(30);
+        ThrowingOnce::left = 1;
+        Engine::GameObject::Create("Broken")->AddComponent<ThrowingOnce>();
+        StepUntil([&] { return !asked.empty(); }, 10);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, "Mintfall has stopped");
+        EXPECT_EQ(asked[0].button, "Retry/Quit");
+        EXPECT_THAT(asked[0].message, testing::HasSubstr("update broke once"));
+        EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);
+        if (c.retried) {
+            // The puzzle scene goes and comes back with a level open to taps.
+            EXPECT_GT(StepUntil([] { return !GameSceneLoaded(); }, 120), 0);
+            EXPECT_GT(StepUntil(PlayIsOpen, 3000), 0);
+        }
+        const int framesBefore = Engine::Time::frameCount();
+        EXPECT_EQ(game->Run(), c.status);
+        if (c.retried)
+            EXPECT_EQ(Engine::Time::frameCount(), 2400) << "play went on to the end of the run";
+        else
+            EXPECT_EQ(Engine::Time::frameCount(), framesBefore) << "the game ended at the answer";
+        EXPECT_EQ(asked.size(), 1u);
     }
 }
 
