@@ -160,25 +160,30 @@ Image InterfaceArt::Lock() {
     return img;
 }
 
-Image InterfaceArt::AddBadge() {
-    constexpr int S = 80;
-    Image img(S, S);
+namespace {
+// The small badges at a booster button's corner.
+constexpr int CornerBadgeSize = 80;
+constexpr Vector2 CornerBadgeCentre{40, 36};
+
+Image CornerBadge(Color colour) {
+    Image img(CornerBadgeSize, CornerBadgeSize);
     Painter p(img);
-    RoundBadge(p, {40, 36}, 32, Color::Hex(0x4CC93A));
-    Image glyph(S, S);
+    RoundBadge(p, CornerBadgeCentre, 32, colour);
+    return img;
+}
+}  // namespace
+
+Image InterfaceArt::AddBadge() {
+    Image img = CornerBadge(Color::Hex(0x4CC93A));
+    Painter p(img);
+    Image glyph(CornerBadgeSize, CornerBadgeSize);
     Painter g(glyph);
-    Plus(g, {40, 36}, 16, 12, Color::White());
+    Plus(g, CornerBadgeCentre, 16, 12, Color::White());
     PutGlyph(p, glyph, Color::Hex(0x1F6A14));
     return img;
 }
 
-Image InterfaceArt::AmountBadge() {
-    constexpr int S = 80;
-    Image img(S, S);
-    Painter p(img);
-    RoundBadge(p, {40, 36}, 32, Color::Hex(0xF0484A));
-    return img;
-}
+Image InterfaceArt::AmountBadge() { return CornerBadge(Color::Hex(0xF0484A)); }
 
 Image InterfaceArt::BoosterGlow() {
     constexpr int S = 256;
