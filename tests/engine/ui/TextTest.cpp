@@ -126,6 +126,22 @@ TEST_F(TextTest, WrapsAndFitsItsRectangle) {
     EXPECT_GT(t->preferredWidth(), 300);
 }
 
+TEST_F(TextTest, FacesOfSizesNotUsedLatelyAreClosedBeyondTheCap) {
+    // A label under a scale tween asks for a new pixel size every frame; a
+    // steady label between them must keep its face.
+    TTF_Font* steady = Font::Get(true, 40);
+    ASSERT_NE(steady, nullptr);
+    for (int size = 10; size < 10 + 3 * static_cast<int>(Font::MaxOpenFaces); ++size) {
+        ASSERT_NE(Font::Get(false, size), nullptr) << size;
+        EXPECT_EQ(Font::Get(true, 40), steady) << "the label in use is never closed";
+        EXPECT_LE(Font::OpenFaces(), Font::MaxOpenFaces);
+    }
+    EXPECT_EQ(Font::OpenFaces(), Font::MaxOpenFaces);
+    // A size closed long ago opens again when asked for.
+    EXPECT_NE(Font::Get(false, 10), nullptr);
+    EXPECT_EQ(Font::OpenFaces(), Font::MaxOpenFaces);
+}
+
 TEST_F(TextTest, MissingFontWarnsOnceAndDrawsNothing) {
     Font::SetFiles("/nonexistent/Regular.ttf", "/nonexistent/Bold.ttf");
     LogCapture log;
