@@ -720,20 +720,34 @@ void Painter::DrawImage(const Image& source, Rect dst, Color tint) {
     const int tapsY = std::max(1, static_cast<int>(std::lround(sy)));
     const float invTaps = 1.0f / (tapsX * tapsY);
 
-    // Premultiplied once, so the taps below are plain loads.
-    std::vector<float> pm(source.pixels.size() * 4);
-    for (size_t i = 0; i < source.pixels.size(); ++i) {
-        const Color32 p = source.pixels[i];
-        const float a = p.a * Inv255;
-        pm[i * 4 + 0] = p.r * Inv255 * a;
-        pm[i * 4 + 1] = p.g * Inv255 * a;
-        pm[i * 4 + 2] = p.b * Inv255 * a;
-        pm[i * 4 + 3] = a;
-    }
+    // Source rows premultiplied once each, so the taps below are plain loads.
+    // Only the rows under the output row being drawn are kept: a whole large
+    // picture in floats would be four times its own size, all at once. The
+    // rows one output row reads span fewer than `slots` consecutive rows, so
+    // none of them pushes out another still in use.
+    const int slots = static_cast<int>(std::ceil(sy)) + 4;
+    std::vector<float> pm(static_cast<size_t>(slots) * source.width * 4);
+    std::vector<int> rowInSlot(static_cast<size_t>(slots), -1);
+    auto premultipliedRow = [&](int y) -> const float* {
+        const int slot = y % slots;
+        float* row = &pm[static_cast<size_t>(slot) * source.width * 4];
+        if (rowInSlot[static_cast<size_t>(slot)] == y) return row;
+        rowInSlot[static_cast<size_t>(slot)] = y;
+        const Color32* src = &source.At(0, y);
+        for (int x = 0; x < source.width; ++x) {
+            const Color32 p = src[x];
+            const float a = p.a * Inv255;
+            row[x * 4 + 0] = p.r * Inv255 * a;
+            row[x * 4 + 1] = p.g * Inv255 * a;
+            row[x * 4 + 2] = p.b * Inv255 * a;
+            row[x * 4 + 3] = a;
+        }
+        return row;
+    };
     auto fetch = [&](int x, int y, float out[4]) {
         x = std::clamp(x, 0, source.width - 1);
         y = std::clamp(y, 0, source.height - 1);
-        const float* p = &pm[(static_cast<size_t>(y) * source.width + x) * 4];
+        const float* p = premultipliedRow(y) + static_cast<size_t>(x) * 4;
         out[0] = p[0];
         out[1] = p[1];
         out[2] = p[2];

@@ -14,8 +14,9 @@
 namespace Engine {
 
 namespace {
-// Textures of dead images are swept this often even without an explicit
-// release, because text and other generated pictures come and go all the time.
+// Variants and textures nothing drew lately are swept this often; textures of
+// dead images go on every drawn frame, since text and other generated
+// pictures come and go all the time.
 constexpr int SweepEveryFrames = 120;
 
 struct Queued {
@@ -162,7 +163,10 @@ void Renderer::Render() {
     DrawFrame();
     display_.Present();
     shownState_ = state;
-    if (++framesDrawn_ % SweepEveryFrames == 0) graphics_->textures().Sweep();
+    if (++framesDrawn_ % SweepEveryFrames == 0)
+        graphics_->textures().Sweep();
+    else
+        graphics_->textures().ReleaseDead();
 }
 
 Image Renderer::CaptureFrame() {

@@ -50,12 +50,15 @@ TextureCache::Texture TextureCache::Upload(const Image& image) {
     return t;
 }
 
-void TextureCache::Free(Record& r) {
-    if (r.base.texture) {
-        SDL_DestroyTexture(r.base.texture);
-        baseBytes_ -= static_cast<size_t>(r.base.width) * r.base.height * 4;
-    }
+void TextureCache::FreeBase(Record& r) {
+    if (!r.base.texture) return;
+    SDL_DestroyTexture(r.base.texture);
+    baseBytes_ -= static_cast<size_t>(r.base.width) * r.base.height * 4;
     r.base = {};
+}
+
+void TextureCache::Free(Record& r) {
+    FreeBase(r);
     for (auto& v : r.variants) FreeVariant(v);
     r.variants.clear();
 }
@@ -137,6 +140,7 @@ TextureCache::Record* TextureCache::Find(const std::shared_ptr<const Image>& ima
 const TextureCache::Texture* TextureCache::Get(const std::shared_ptr<const Image>& image) {
     if (!image || image->Empty()) return nullptr;
     Record* r = Find(image);
+    r->baseUsed = frame_;
     if (!r->base.texture) {
         r->base = Upload(*image);
         baseBytes_ += static_cast<size_t>(r->base.width) * r->base.height * 4;
@@ -202,6 +206,17 @@ const TextureCache::Texture* TextureCache::GetVariant(const std::shared_ptr<cons
     return nullptr;
 }
 
+void TextureCache::ReleaseDead() {
+    for (auto it = records_.begin(); it != records_.end();) {
+        if (it->second.owner.expired()) {
+            Free(it->second);
+            it = records_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TextureCache::Sweep(bool allVariants) {
     for (auto it = records_.begin(); it != records_.end();) {
         Record& r = it->second;
@@ -210,6 +225,7 @@ void TextureCache::Sweep(bool allVariants) {
             it = records_.erase(it);
             continue;
         }
+        if (frame_ - r.baseUsed > TextureLifetimeFrames) FreeBase(r);
         std::erase_if(r.variants, [&](Variant& v) {
             if (!allVariants && frame_ - v.lastUsed <= VariantLifetimeFrames) return false;
             FreeVariant(v);

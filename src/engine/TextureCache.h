@@ -59,9 +59,13 @@ public:
     /// Most bytes baked variants may hold together; the least recently drawn
     /// go first, and a variant that does not fit is not baked.
     size_t VariantBudget() const;
-    /// Frees textures of images that no longer exist, and variants not drawn
-    /// for a while (every variant when `everything`).
+    /// Frees textures of images that no longer exist, and textures and
+    /// variants not drawn for a while (every variant when `allVariants`).
     void Sweep(bool allVariants = false);
+    /// Frees only the textures of images that no longer exist: cheap enough
+    /// for every frame, so pictures remade each frame (text under a scale
+    /// tween) never pile up between sweeps.
+    void ReleaseDead();
     size_t Count() const;
 
 private:
@@ -75,15 +79,20 @@ private:
     struct Record {
         std::weak_ptr<const Image> owner;
         Texture base;
+        int baseUsed = 0;
         std::vector<Variant> variants;
         std::optional<Fill> fill;
     };
     static constexpr int MaxVariantsPerImage = 8;
     static constexpr int VariantLifetimeFrames = 120;
+    /// An image still alive but off screen this long (a closed panel's art)
+    /// gives its texture back; drawing it again uploads it again.
+    static constexpr int TextureLifetimeFrames = 600;
 
     Texture Upload(const Image& image);
     Record* Find(const std::shared_ptr<const Image>& image);
     void Free(Record& r);
+    void FreeBase(Record& r);
     void FreeVariant(Variant& v);
     /// Evicts variants not drawn this frame until `bytes` more fit the budget.
     bool MakeRoom(size_t bytes);

@@ -179,6 +179,29 @@ TEST(ImageTest, DrawImageScalesWithoutDarkFringes) {
     EXPECT_NEAR(small.At(1, 2).g, 64, 3) << "tint multiplies";
 }
 
+TEST(ImageTest, DrawImageReadsEverySourceRowWhereItLies) {
+    // Rows of rising red: any scale, at any offset, must give rows that rise
+    // too and stay between the source rows they cover.
+    Image ramp(5, 200);
+    for (int y = 0; y < ramp.height; ++y)
+        for (int x = 0; x < ramp.width; ++x) ramp.At(x, y) = Color32(static_cast<uint8_t>(y), 40, 90);
+    for (const float height : {700.0f, 200.0f, 117.0f, 61.3f, 23.0f, 7.0f}) {
+        Image out(5, 720);
+        const float top = 3.4f;
+        Painter(out).DrawImage(ramp, {0, top, 5, height});
+        const float rowsPerPixel = ramp.height / height;
+        int last = -1;
+        for (int y = 4; y + 1 < top + height; ++y) {
+            const int r = out.At(2, y).r;
+            EXPECT_GE(r, last) << "height " << height << " row " << y;
+            const float from = (y - top) * rowsPerPixel, to = (y + 1 - top) * rowsPerPixel;
+            EXPECT_GE(r, std::floor(from) - 1) << "height " << height << " row " << y;
+            EXPECT_LE(r, std::ceil(to) + 1) << "height " << height << " row " << y;
+            last = r;
+        }
+    }
+}
+
 TEST(ImageTest, BlurKeepsAlphaMassAndColour) {
     Image img(48, 48);
     Painter p(img);

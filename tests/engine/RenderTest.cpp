@@ -155,6 +155,39 @@ TEST_F(RenderTest, TexturesOfDroppedImagesAreReleased) {
     EXPECT_EQ(renderer.TextureCount(), 0u);
 }
 
+TEST(TextureCacheTest, TexturesGoWhenTheirImageDiesOrStaysOffScreen) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        TextureCache cache(sdl, true);
+        auto onScreen = Picture(Red, 16), closedPanel = Picture(Green, 16);
+        cache.BeginFrame(64, 64);
+        ASSERT_NE(cache.Get(onScreen), nullptr);
+        ASSERT_NE(cache.Get(closedPanel), nullptr);
+        // A label remade every frame: each old picture dies as the next is drawn.
+        for (int frame = 0; frame < 50; ++frame) {
+            cache.BeginFrame(64, 64);
+            cache.Get(onScreen);
+            ASSERT_NE(cache.Get(Picture(Blue, 16)), nullptr);
+            cache.ReleaseDead();
+            EXPECT_EQ(cache.Count(), 2u) << "frame " << frame;
+        }
+        EXPECT_EQ(cache.BaseBytes(), 2u * 16 * 16 * 4);
+        // Art alive but not drawn for a long while gives its texture back.
+        for (int frame = 0; frame < 700; ++frame) {
+            cache.BeginFrame(64, 64);
+            cache.Get(onScreen);
+        }
+        cache.Sweep();
+        EXPECT_EQ(cache.Count(), 1u);
+        EXPECT_EQ(cache.BaseBytes(), 16u * 16 * 4);
+        EXPECT_NE(cache.Get(closedPanel), nullptr) << "drawn again, it is uploaded again";
+        EXPECT_EQ(cache.Count(), 2u);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
 TEST_F(RenderTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
     Camera* cam = MakeCamera();
     SpriteRenderer* sprite = MakeSprite(Red, {0, 0, 0});
@@ -382,6 +415,22 @@ TEST(RenderDisplayTest, AHeadlessScreenshotIsAFullPortraitFrame) {
     EXPECT_GT(colours.size(), 2u);
     EXPECT_EQ(shot->At(540, 960), Yellow);
     Screen::Reset();
+}
+
+TEST(RenderDisplayTest, OpenGlOnTheCpuIsToldFromAGpu) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"virgl (Intel(R) Iris(R) Xe Graphics)", false},
+        {"", false},
+    };
+    for (const auto& [renderer, cpu] : cases) EXPECT_EQ(Display::IsCpuRasteriser(renderer), cpu) << renderer;
 }
 
 TEST(RenderDisplayTest, NoDisplayMeansAClearFailure) {
