@@ -5,6 +5,14 @@
 #include "engine/Screen.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <optional>
 
 namespace Engine {
 
@@ -15,7 +23,79 @@ bool IsSoftware(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
+
+// What the OpenGL context behind an SDL renderer runs on; empty for other
+// renderers. The renderer's context is current right after its creation.
+std::string GlRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return {};
+    const std::string name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(GlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+// The renderer string of the OpenGL SDL would draw with, found by a child
+// process: loading OpenGL on a CPU rasteriser costs tens of megabytes that
+// stay mapped (and counted) even once its context is gone, so this process
+// must not load it just to learn that. Empty when SDL would not use OpenGL,
+// nullopt when the child could not tell in time.
+std::optional<std::string> ProbeGlRenderer() {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        std::string name;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (Display::ShowsWindows(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER")))
+                if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN))
+                    if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0)) name = GlRendererName(r);
+        }
+        name += '\n';
+        [[maybe_unused]] const ssize_t written = write(fds[1], name.data(), name.size());
+        // No exit handlers: they belong to the parent (logs, saves, SDL).
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    bool complete = false;
+    pollfd p{fds[0], POLLIN, 0};
+    // A display that takes longer than this to make a context is left to SDL's choice.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!complete) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        char buf[256];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+        complete = !out.empty() && out.back() == '\n';
+    }
+    close(fds[0]);
+    if (!complete) kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    if (!complete) return std::nullopt;
+    out.pop_back();
+    return out;
+}
 }  // namespace
+
+bool Display::IsCpuRasteriser(const std::string& glRenderer) {
+    std::string lower = glRenderer;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (lower.find(cpu) != std::string::npos) return true;
+    return false;
+}
 
 bool Display::ShowsWindows(const std::string& driver, const char* requested) {
     if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return true;
@@ -46,7 +126,11 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
         return d;
     }
 
+    // Asked before this process starts its own video, which a child must not share.
+    const bool rendererNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    std::optional<std::string> gl;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (!rendererNamed) gl = ProbeGlRenderer();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
         d->ownsVideo_ = true;
     }
@@ -72,9 +156,21 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     if (!d->window_) return fail(SDL_GetError());
     d->windowed_ = place;
     d->windowed_.fullscreen = fullscreen;
+    // OpenGL on a CPU rasteriser (a virtual X server, a machine without a GPU
+    // driver) draws no faster than SDL's own software renderer and costs tens
+    // of megabytes more: the software one is used, unless a renderer was named.
+    const bool cpuGl = gl && IsCpuRasteriser(*gl);
+    if (cpuGl) {
+        // The window's own surface must not go through OpenGL either.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (d->renderer_)
+            Log::Infof("Display: OpenGL runs on the CPU here ({}), drawing with the software renderer "
+                       "(SDL_RENDER_DRIVER=opengl keeps OpenGL)", *gl);
+    }
     // Presenting on the display's refresh keeps a moving frame from tearing and
     // lets the driver pace us; not every renderer offers it.
-    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
     if (!d->renderer_) {
         // A failed GL probe (common under virtual X servers) must not cost us

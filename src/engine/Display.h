@@ -39,6 +39,9 @@ public:
     /// Whether windows of SDL's video `driver` reach a screen: the invisible
     /// fallback drivers count only when named in `requested` (SDL_VIDEODRIVER).
     static bool ShowsWindows(const std::string& driver, const char* requested);
+    /// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser
+    /// that runs on the CPU, such as Mesa's llvmpipe.
+    static bool IsCpuRasteriser(const std::string& glRenderer);
     /// What the game prints when the window cannot be opened.
     static std::string FailureMessage(const std::string& sdlError);
 
