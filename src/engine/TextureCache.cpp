@@ -31,17 +31,31 @@ TextureCache::~TextureCache() {
 TextureCache::Texture TextureCache::Upload(const Image& image) {
     Texture t;
     if (image.Empty()) return t;
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    // The software renderer's streaming textures lock straight onto their own
+    // pixels, so the picture is converted in place, without a second copy of
+    // it on the way; other renderers keep a copy of a streaming texture for
+    // good, so they get a static one and a passing converted copy.
+    const bool inPlace = bakeVariants_;  // variants are baked for the software renderer only
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         inPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, image.width,
+                                         image.height);
     if (!tex) {
         Log::Errorf("Renderer: cannot create a {}x{} texture: {}", image.width, image.height, SDL_GetError());
         return t;
     }
     // Upload in the output's own format so blits need no conversion.
-    std::vector<Uint32> converted(static_cast<size_t>(image.width) * image.height);
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
-                      SDL_PIXELFORMAT_ARGB8888, converted.data(), image.width * 4);
-    SDL_UpdateTexture(tex, nullptr, converted.data(), image.width * 4);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (inPlace && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+        SDL_UnlockTexture(tex);
+    } else {
+        std::vector<Uint32> converted(static_cast<size_t>(image.width) * image.height);
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, converted.data(), image.width * 4);
+        SDL_UpdateTexture(tex, nullptr, converted.data(), image.width * 4);
+    }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     t.texture = tex;
     t.width = image.width;
