@@ -21,7 +21,12 @@ add_custom_command(OUTPUT "${man_page}.gz"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/dist/mintfall.6" "${man_page}"
   COMMAND gzip -9nf "${man_page}"
   DEPENDS "${CMAKE_SOURCE_DIR}/dist/mintfall.6" VERBATIM)
-add_custom_target(mintfall_desktop_files ALL DEPENDS ${icon_files} "${man_page}.gz")
+# Debian wants the changelog compressed and the copyright beside it in the doc folder.
+configure_file("${CMAKE_SOURCE_DIR}/dist/changelog.in" "${CMAKE_BINARY_DIR}/doc/changelog" @ONLY)
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/doc/changelog.gz"
+  COMMAND gzip -9nkf "${CMAKE_BINARY_DIR}/doc/changelog"
+  DEPENDS "${CMAKE_BINARY_DIR}/doc/changelog" VERBATIM)
+add_custom_target(mintfall_desktop_files ALL DEPENDS ${icon_files} "${man_page}.gz" "${CMAKE_BINARY_DIR}/doc/changelog.gz")
 
 configure_file("${CMAKE_SOURCE_DIR}/dist/${MINTFALL_APP_ID}.metainfo.xml.in"
   "${CMAKE_BINARY_DIR}/${MINTFALL_APP_ID}.metainfo.xml" @ONLY)
@@ -33,6 +38,7 @@ install(FILES "${CMAKE_SOURCE_DIR}/dist/${MINTFALL_APP_ID}.desktop" DESTINATION 
 install(FILES "${CMAKE_BINARY_DIR}/${MINTFALL_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY "${icon_root}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES "${man_page}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES "${CMAKE_SOURCE_DIR}/dist/copyright" "${CMAKE_BINARY_DIR}/doc/changelog.gz" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/mintfall)
 if(MINTFALL_SOURCE_ASSETS)
   install(CODE "message(STATUS \"This build also looks for assets in its checkout; a release is configured with -DMINTFALL_SOURCE_ASSETS=OFF (preset package).\")")
 endif()

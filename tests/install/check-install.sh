@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "check-install: $*" >&2; exit 1; }
 for f in bin/mintfall share/mintfall/levels share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/man/man6/mintfall.6.gz; do
+         share/man/man6/mintfall.6.gz share/doc/mintfall/copyright share/doc/mintfall/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
