@@ -16,10 +16,18 @@ namespace Platform {
 
 namespace {
 
+struct Stored {
+    std::vector<NotificationChannel> channels;
+    std::vector<Notification> reminders;
+    int nextId = 1;
+};
+
 struct PackageState {
     std::unique_ptr<ReminderScheduler> scheduler;
     bool questionPending = false;
     bool toldCannotDeliver = false;
+    int openBatches = 0;
+    std::optional<Stored> batched;  // what an open batch will write
 };
 
 PackageState& State() {
@@ -76,15 +84,10 @@ std::optional<std::chrono::system_clock::time_point> ParseFireTime(const std::st
     return std::chrono::system_clock::from_time_t(timegm(&t) - offset);
 }
 
-struct Stored {
-    std::vector<NotificationChannel> channels;
-    std::vector<Notification> reminders;
-    int nextId = 1;
-};
-
 // A damaged file loses only the series and the channel list, which the game
 // writes afresh at the next focus loss; it never stops the game.
 Stored Load() {
+    if (State().batched) return *State().batched;
     Stored out;
     const std::string path = LocalNotifications::FilePath();
     std::error_code ec;
@@ -126,7 +129,7 @@ Stored Load() {
     return out;
 }
 
-void Save(const Stored& s) {
+void Write(const Stored& s) {
     nlohmann::json channels = nlohmann::json::array(), reminders = nlohmann::json::array();
     for (const auto& c : s.channels)
         channels.push_back(
@@ -148,6 +151,13 @@ void Save(const Stored& s) {
     if (!Engine::Files::WriteTextAtomic(LocalNotifications::FilePath(),
                                         out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &error))
         Engine::Log::Errorf("[LocalNotifications] The reminders could not be stored: {}", error);
+}
+
+void Save(const Stored& s) {
+    if (State().openBatches > 0)
+        State().batched = s;
+    else
+        Write(s);
 }
 
 // Hands one reminder to the desktop's scheduler, once the player has allowed it.
@@ -256,6 +266,17 @@ bool LocalNotifications::IsPermissionQuestionPending() {
     return State().questionPending && Permission() == PermissionChoice::NotAsked;
 }
 
+LocalNotifications::Batch::Batch() { ++State().openBatches; }
+
+LocalNotifications::Batch::~Batch() {
+    PackageState& s = State();
+    if (s.openBatches > 0) --s.openBatches;  // a reset may have come in between
+    if (s.openBatches > 0 || !s.batched) return;
+    const Stored pending = std::move(*s.batched);
+    s.batched.reset();
+    Write(pending);
+}
+
 void LocalNotifications::SetScheduler(std::unique_ptr<ReminderScheduler> scheduler) {
     State().scheduler = std::move(scheduler);
 }
@@ -285,7 +306,8 @@ const Engine::ProcessState::Registration registration{
         const PackageState& s = State();
         return nlohmann::json{{"scheduler", s.scheduler != nullptr},
                               {"questionPending", s.questionPending},
-                              {"toldCannotDeliver", s.toldCannotDeliver}};
+                              {"toldCannotDeliver", s.toldCannotDeliver},
+                              {"openBatches", s.openBatches}};
     }};
 }  // namespace
 

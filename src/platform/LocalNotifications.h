@@ -93,6 +93,17 @@ public:
     static std::string FormatFireTime(std::chrono::system_clock::time_point t);
     /// Forgets the scheduler, a pending question and the logged-once notes (tests).
     static void Reset();
+
+    /// While one is open, changes to the series are kept in memory and the
+    /// file is written once when the outermost closes: replacing a series of
+    /// reminders costs one durable write, not one per reminder.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 };
 
 }  // namespace Platform

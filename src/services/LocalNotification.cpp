@@ -78,6 +78,8 @@ void LocalNotification::OnFocusChanged(bool focused) {
     const LocalNotificationSettings& settings = State().settings;
     if (focused || !settings.enableLocalNotification || settings.notifications.empty()) return;
     Platform::LocalNotifications::CancelAllDisplayedNotifications();
+    // The old series and the new one reach the disk as one write.
+    Platform::LocalNotifications::Batch batch;
     Platform::LocalNotifications::CancelAllScheduledNotifications();
     ScheduleNotifications();
 }

@@ -122,6 +122,31 @@ TEST_F(LocalNotificationsTest, TheFileKeepsEachReminderWithItsLocalTimeAndOffset
     EXPECT_EQ(LocalNotifications::Scheduled()[0].fireTime, n.fireTime);
 }
 
+TEST_F(LocalNotificationsTest, ABatchReplacesTheSeriesOnDiskOnceWhenItCloses) {
+    LocalNotifications::SendNotification(Reminder("old", 24h));
+    const std::string before = *Engine::Files::ReadText(dir.File("reminders.json"));
+    {
+        LocalNotifications::Batch outer;
+        LocalNotifications::CancelAllScheduledNotifications();
+        {
+            LocalNotifications::Batch inner;
+            LocalNotifications::SendNotification(Reminder("a", 24h));
+        }
+        EXPECT_EQ(LocalNotifications::SendNotification(Reminder("b", 48h)), 2) << "ids count on from the batch's own";
+        EXPECT_EQ(*Engine::Files::ReadText(dir.File("reminders.json")), before) << "nothing is written mid-batch";
+        ASSERT_EQ(LocalNotifications::Scheduled().size(), 2u) << "reads inside the batch see its changes";
+    }
+    const auto j = nlohmann::json::parse(*Engine::Files::ReadText(dir.File("reminders.json")));
+    ASSERT_EQ(j["reminders"].size(), 2u);
+    EXPECT_EQ(j["reminders"][0]["text"], "a");
+    EXPECT_EQ(j["reminders"][1]["text"], "b");
+    EXPECT_EQ(j["nextId"], 3);
+
+    // Closed, every change is written at once again.
+    LocalNotifications::SendNotification(Reminder("c", 72h));
+    EXPECT_EQ(nlohmann::json::parse(*Engine::Files::ReadText(dir.File("reminders.json")))["reminders"].size(), 3u);
+}
+
 TEST_F(LocalNotificationsTest, ADesktopWithoutASchedulerKeepsTheFileAndSaysSoOnce) {
     scheduler.record().available = false;
     LocalNotifications::SetPermission(PermissionChoice::Allowed);
