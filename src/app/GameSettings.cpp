@@ -9,6 +9,7 @@
 #include "services/LocalNotification.h"
 #include "services/SecurePrefs.h"
 #include "services/Vibration.h"
+#include "services/ui/ButtonEx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,7 @@ bool GameSettings::ReducedMotion() { return StoredBool(PrefsReducedMotion, false
 void GameSettings::SetReducedMotion(bool on) {
     StoreBool(PrefsReducedMotion, on);
     Engine::ParticleSystem::SetDensity(on ? ReducedParticleShare : 1.0f);
+    Oriel::UI::ButtonEx::SetHoverLift(!on);
 }
 
 bool GameSettings::FullScreen() { return Engine::Screen::fullScreen(); }
@@ -80,6 +82,7 @@ void GameSettings::SetFullScreen(bool on) { Engine::Screen::RequestFullScreen(on
 void GameSettings::ApplyStored() {
     ApplyVolume(SoundVolume());
     Engine::ParticleSystem::SetDensity(ReducedMotion() ? ReducedParticleShare : 1.0f);
+    Oriel::UI::ButtonEx::SetHoverLift(!ReducedMotion());
 }
 
 Engine::Event<bool>& GameSettings::OnCoinSymbolsChanged() {

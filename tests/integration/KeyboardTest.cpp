@@ -17,6 +17,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/NativeDialog.h"
+#include "app/GameSettings.h"
+#include "TapTargets.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/DialogUIController.h"
 #include "ui/InGameUIController.h"
@@ -129,6 +131,48 @@ TEST_F(KeyboardTest, AHeldKeyActsOnceAndOneFrameTakesOneKey) {
 }  // namespace
 
 namespace {
+
+// Hover reads as hover: the button under the mouse rises a little and comes
+// back to exactly its own size, never holds a scale a panel gives it, and
+// stays still with reduced motion (where the tint alone shows it).
+TEST_F(KeyboardTest, AButtonUnderTheMouseRisesAndSettlesBack) {
+    Oriel::UI::ButtonEx& retry = *Mintfall::InGameUIController::Instance()->buttonRetry;
+    const Vector3 rest = retry.transform().localScale();
+    const Vector2 over = TestSupport::ElementScreenPoint(retry);
+    Input::Inject(InputEvent::PointerMove(over));
+    for (int i = 0; i < 10; ++i) game->Step();
+    ASSERT_TRUE(retry.IsHovered());
+    EXPECT_NEAR(retry.transform().localScale().x, rest.x * (1 + Oriel::UI::ButtonEx::HoverLift), 1e-4f);
+
+    // Pressed while lifted: the press's wobble runs from the lifted size
+    // and the lift carries on from there, however many presses come.
+    for (int press = 0; press < 3; ++press) {
+        Oriel::UI::ButtonEx::OnMouseClick().Invoke(&retry);
+        for (int i = 0; i < 30; ++i) game->Step();
+    }
+    EXPECT_NEAR(retry.transform().localScale().x, rest.x * (1 + Oriel::UI::ButtonEx::HoverLift), 1e-3f);
+
+    Input::Inject(InputEvent::PointerMove({1, 1}));
+    for (int i = 0; i < 10; ++i) game->Step();
+    EXPECT_EQ(retry.transform().localScale(), rest);
+
+    // Hovered, then hidden by someone else: their scale stands.
+    Input::Inject(InputEvent::PointerMove(over));
+    for (int i = 0; i < 10; ++i) game->Step();
+    retry.transform().SetLocalScale({0, 0, 0});
+    for (int i = 0; i < 5; ++i) game->Step();
+    EXPECT_EQ(retry.transform().localScale(), (Vector3{0, 0, 0}));
+    retry.transform().SetLocalScale(rest);
+
+    Mintfall::GameSettings::SetReducedMotion(true);
+    Input::Inject(InputEvent::PointerMove({1, 1}));
+    game->Step();
+    Input::Inject(InputEvent::PointerMove(over));
+    for (int i = 0; i < 10; ++i) game->Step();
+    EXPECT_TRUE(retry.IsHovered());
+    EXPECT_EQ(retry.transform().localScale(), rest);
+    Mintfall::GameSettings::SetReducedMotion(false);
+}
 
 TEST_F(KeyboardTest, ThePileUnderTheMouseGlowsWhenAClickWouldTakeIt) {
     auto hover = Runtime::Instance().FindObjectsOfType<Mintfall::PileHover>();

@@ -91,6 +91,10 @@ void EventSystem::Process(bool pressed, bool released, Vector2 position) {
             h->OnPointerEnter(data_);
         }
         if (data_.delta != Vector2{} && pressed_) pressed_->OnDrag(data_);
+    } else if (data_.delta != Vector2{} || (hovered_ && !hovered_->isActiveAndEnabled())) {
+        // Cast only when the pointer moved (or what it hovered went): a
+        // still mouse costs nothing.
+        UpdateHover(position);
     }
 
     if (released) {
@@ -99,9 +103,21 @@ void EventSystem::Process(bool pressed, bool released, Vector2 position) {
         if (!h || !h->isActiveAndEnabled()) return;
         Ref<PointerHandler> keep = h;
         bool overNow = HandlerUnder(position, data_.pointerCurrent) == h;
+        // Released over it, it is still under the pointer: hovered until the pointer leaves.
+        hovered_ = overNow ? h : nullptr;
         h->OnPointerUp(data_);
         if (overNow && keep && keep->isActiveAndEnabled()) keep->OnPointerClick(data_);
     }
+}
+
+void EventSystem::UpdateHover(Vector2 position) {
+    Ref<GameObject> top;
+    PointerHandler* h = HandlerUnder(position, top);
+    PointerHandler* old = hovered_.get();
+    if (h == old) return;
+    hovered_ = h;
+    if (old && old->isActiveAndEnabled()) old->OnPointerExit(data_);
+    if (h) h->OnPointerEnter(data_);
 }
 
 }  // namespace Engine::UI

@@ -13,7 +13,9 @@ namespace Engine::UI {
 /// and sends presses, releases and clicks to the elements hit. In the input
 /// phase it lays the canvases out and dispatches the primary button's state
 /// of the frame; after LateUpdate it lays them out again so what is drawn and
-/// read is current. Add it after the input system (Ensure does both).
+/// read is current. A free pointer (no button held) is a hover: the handler
+/// under it hears enter and exit as the pointer moves onto and off it. Add
+/// it after the input system (Ensure does both).
 class EventSystem : public EngineSystem {
 public:
     EventSystem();
@@ -50,8 +52,10 @@ public:
 private:
     static EventSystem* current_;
     Ref<PointerHandler> pressed_;
+    Ref<PointerHandler> hovered_;
     PointerEventData data_;
     bool over_ = false;
+    void UpdateHover(Vector2 position);
     PointerHandler* HandlerUnder(Vector2 position, Ref<GameObject>& top) const;
 };
 
