@@ -56,6 +56,7 @@ const Known known[] = {
     {"SecurePrefs.cpp", "Oriel::SecurePrefs::OnSaveFailed*", "SecurePrefs", nullptr},
     {"Vibration.cpp", "Oriel::(anonymous namespace)::State()::state", "Vibration", nullptr},
     {"ButtonEx.cpp", "Oriel::UI::ButtonEx::OnMouse*", "ButtonEx", nullptr},
+    {"ButtonEx.cpp", "Oriel::UI::(anonymous namespace)::HoverLiftSwitch()::on", "ButtonEx", nullptr},
     {"UserData.cpp", "Mintfall::(anonymous namespace)::S()::state", "UserData", nullptr},
     {"Coin.cpp", "Mintfall::(anonymous namespace)::Counts()::counts", "Coin::CountDict", nullptr},
     {"*", "Mintfall::GameController::AttemptNum", "GameController::AttemptNum", nullptr},

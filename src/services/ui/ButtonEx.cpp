@@ -90,7 +90,8 @@ const Engine::ProcessState::Registration registration{
     [] {
         return nlohmann::json{{"listeners",
                                {ButtonEx::OnMouseClick().Count(), ButtonEx::OnMouseDown().Count(),
-                                ButtonEx::OnMouseUp().Count(), ButtonEx::OnMouseExit().Count()}}};
+                                ButtonEx::OnMouseUp().Count(), ButtonEx::OnMouseExit().Count()}},
+                              {"hoverLift", ButtonEx::HoverLiftOn()}};
     }};
 }  // namespace
 
