@@ -226,19 +226,22 @@ Image CoinArt::Face(int colorIndex, bool withSymbol) {
                                   {1, ArtKit::WithAlpha(pal.light, 0.75f)}}));
 
     // Symbol: raised and light on coloured coins, stamped in dark on the fake one.
-    Image symbol(S, S);
-    Painter sp(symbol);
-    if (withSymbol || fake) DrawSymbol(sp, colorIndex, c, 31.0f, Color::White());
-    sp.SetBlendMode(BlendMode::Atop);
-    if (fake) {
-        sp.FillRoundedRect({20, 20, S - 40.0f, S - 40.0f}, 0, ArtKit::Shade(pal.dark, 0.8f));
-        ArtKit::DropShadow(p, symbol, {0, 2.0f}, 1.5f, 0.8f, pal.light);
-    } else {
-        sp.FillRoundedRect({20, 20, S - 40.0f, S - 40.0f}, 0,
-                           Paint::Linear({0, 34}, {0, 96}, {{0, Color::White()}, {1, ArtKit::Lighten(pal.face, 0.62f)}}));
-        ArtKit::DropShadow(p, symbol, {0.5f, 3.0f}, 3.0f, 0.55f, ArtKit::Shade(pal.dark, 0.6f));
+    // A plain face has nothing for the tint, shadow and composite to act on.
+    if (withSymbol || fake) {
+        Image symbol(S, S);
+        Painter sp(symbol);
+        DrawSymbol(sp, colorIndex, c, 31.0f, Color::White());
+        sp.SetBlendMode(BlendMode::Atop);
+        if (fake) {
+            sp.FillRoundedRect({20, 20, S - 40.0f, S - 40.0f}, 0, ArtKit::Shade(pal.dark, 0.8f));
+            ArtKit::DropShadow(p, symbol, {0, 2.0f}, 1.5f, 0.8f, pal.light);
+        } else {
+            sp.FillRoundedRect({20, 20, S - 40.0f, S - 40.0f}, 0,
+                               Paint::Linear({0, 34}, {0, 96}, {{0, Color::White()}, {1, ArtKit::Lighten(pal.face, 0.62f)}}));
+            ArtKit::DropShadow(p, symbol, {0.5f, 3.0f}, 3.0f, 0.55f, ArtKit::Shade(pal.dark, 0.6f));
+        }
+        ArtKit::Composite(p, symbol);
     }
-    ArtKit::Composite(p, symbol);
 
     // Gloss over the upper half and a crisp outline for any background.
     p.SetBlendMode(BlendMode::Atop);
