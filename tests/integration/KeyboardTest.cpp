@@ -246,7 +246,20 @@ Mintfall::BoosterUnlockedPopUpUI* Gift() { return FindObjectOfType<Mintfall::Boo
 Mintfall::BoosterShuffle* Shuffle() {
     return dynamic_cast<Mintfall::BoosterShuffle*>(Mintfall::BoosterController::Instance()->GetBooster(BoosterType::Shuffle));
 }
+MUI::PanelWinUIController* Win() { return MUI::PanelWinUIController::Instance(); }
+MUI::PanelLoseUIController* Lose() { return MUI::PanelLoseUIController::Instance(); }
+MUI::ReviveUIController* ReviveUi() { return MUI::ReviveUIController::Instance(); }
+Mintfall::RetryUIController* Retry() { return Mintfall::RetryUIController::Instance(); }
+MUI::CheatPopupUIController* Debug() { return MUI::CheatPopupUIController::Instance(); }
+SettingsUIController* Pause() { return SettingsUIController::Instance(); }
+Mintfall::BoosterUIController* Bar() { return Mintfall::BoosterUIController::Instance(); }
 bool Clickable(ButtonEx* b) { return b && b->gameObject().activeInHierarchy() && b->IsInteractable(); }
+// What an empty undo's tap opens.
+void OpenUndoOffer() {
+    auto* offer = Mintfall::GetBoosterPopUpController::Instance()->GetPopUpOfType(BoosterType::Undo);
+    offer->SetPayment(Mintfall::PaymentMethod::RewardedVideo);
+    offer->Show();
+}
 
 const WindowKeyCase WindowKeyCases[] = {
     {"DialogEscWhileItOpens", 0, [] { Platform::NativeDialog::Show("Oops", "No ads.", "Ok"); },
@@ -254,53 +267,45 @@ const WindowKeyCase WindowKeyCases[] = {
     {"DialogEnter", 0, [] { Platform::NativeDialog::Show("Oops", "No ads.", "Ok"); },
      [] { return Dialog()->IsShowing(); }, Key::Return, Effect::Pressed, [] { return Dialog()->button.get(); },
      [] { return Clickable(Dialog()->button.get()); }},
-    {"PauseSpace", 0, [] { SettingsUIController::Instance()->Show(); },
-     [] { return SettingsUIController::Instance()->IsShowing(); }, Key::Space, Effect::Pressed,
-     [] { return SettingsUIController::Instance()->buttonResume.get(); },
-     [] { return Clickable(SettingsUIController::Instance()->buttonResume.get()); }},
+    {"PauseSpace", 0, [] { Pause()->Show(); },
+     [] { return Pause()->IsShowing(); }, Key::Space, Effect::Pressed,
+     [] { return Pause()->buttonResume.get(); },
+     [] { return Clickable(Pause()->buttonResume.get()); }},
     {"RetryEscWhileItOpens", 0, [] { Mintfall::InGameUIController::Instance()->ButtonRetry_OnClick(); },
-     [] { return Mintfall::RetryUIController::Instance()->IsShowing(); }, Key::Escape, Effect::Closed,
-     [] { return Mintfall::RetryUIController::Instance()->buttonRetry.get(); }},
+     [] { return Retry()->IsShowing(); }, Key::Escape, Effect::Closed,
+     [] { return Retry()->buttonRetry.get(); }},
     {"RetryEnter", 0, [] { Mintfall::InGameUIController::Instance()->ButtonRetry_OnClick(); },
-     [] { return Mintfall::RetryUIController::Instance()->IsShowing(); }, Key::Return, Effect::Pressed,
-     [] { return Mintfall::RetryUIController::Instance()->buttonRetry.get(); },
-     [] { return Clickable(Mintfall::RetryUIController::Instance()->buttonRetry.get()); }},
-    {"WinEnter", 0, [] { MUI::PanelWinUIController::Instance()->Show(); },
-     [] { return MUI::PanelWinUIController::Instance()->IsShowing(); }, Key::Return, Effect::Pressed,
-     [] { return MUI::PanelWinUIController::Instance()->buttonNextLevel.get(); },
-     [] { return Clickable(MUI::PanelWinUIController::Instance()->buttonNextLevel.get()); }},
-    {"WinEsc", 0, [] { MUI::PanelWinUIController::Instance()->Show(); },
-     [] { return MUI::PanelWinUIController::Instance()->IsShowing(); }, Key::Escape, Effect::Swallowed,
-     [] { return MUI::PanelWinUIController::Instance()->buttonNextLevel.get(); },
-     [] { return Clickable(MUI::PanelWinUIController::Instance()->buttonNextLevel.get()); }},
-    {"LoseBannerEsc", 0, [] { MUI::PanelLoseUIController::Instance()->Show(); },
-     [] { return MUI::PanelLoseUIController::Instance()->IsShowing(); }, Key::Escape, Effect::Swallowed,
-     [] { return MUI::PanelLoseUIController::Instance()->buttonRetry.get(); }},
-    {"ReviveEsc", 0, [] { MUI::ReviveUIController::Instance()->Show(); },
-     [] { return MUI::ReviveUIController::Instance()->IsShowing(); }, Key::Escape, Effect::Pressed,
-     [] { return MUI::ReviveUIController::Instance()->buttonClose.get(); },
-     [] { return Clickable(MUI::ReviveUIController::Instance()->buttonRevive.get()); }},
-    {"ReviveEnter", 0, [] { MUI::ReviveUIController::Instance()->Show(); },
-     [] { return MUI::ReviveUIController::Instance()->IsShowing(); }, Key::Return, Effect::Pressed,
-     [] { return MUI::ReviveUIController::Instance()->buttonRevive.get(); },
-     [] { return Clickable(MUI::ReviveUIController::Instance()->buttonRevive.get()); }},
-    {"ReviveEnterWhileItOpens", 0, [] { MUI::ReviveUIController::Instance()->Show(); },
-     [] { return MUI::ReviveUIController::Instance()->IsShowing(); }, Key::Return, Effect::Swallowed,
-     [] { return MUI::ReviveUIController::Instance()->buttonRevive.get(); }},
+     [] { return Retry()->IsShowing(); }, Key::Return, Effect::Pressed,
+     [] { return Retry()->buttonRetry.get(); },
+     [] { return Clickable(Retry()->buttonRetry.get()); }},
+    {"WinEnter", 0, [] { Win()->Show(); },
+     [] { return Win()->IsShowing(); }, Key::Return, Effect::Pressed,
+     [] { return Win()->buttonNextLevel.get(); },
+     [] { return Clickable(Win()->buttonNextLevel.get()); }},
+    {"WinEsc", 0, [] { Win()->Show(); },
+     [] { return Win()->IsShowing(); }, Key::Escape, Effect::Swallowed,
+     [] { return Win()->buttonNextLevel.get(); },
+     [] { return Clickable(Win()->buttonNextLevel.get()); }},
+    {"LoseBannerEsc", 0, [] { Lose()->Show(); },
+     [] { return Lose()->IsShowing(); }, Key::Escape, Effect::Swallowed,
+     [] { return Lose()->buttonRetry.get(); }},
+    {"ReviveEsc", 0, [] { ReviveUi()->Show(); },
+     [] { return ReviveUi()->IsShowing(); }, Key::Escape, Effect::Pressed,
+     [] { return ReviveUi()->buttonClose.get(); },
+     [] { return Clickable(ReviveUi()->buttonRevive.get()); }},
+    {"ReviveEnter", 0, [] { ReviveUi()->Show(); },
+     [] { return ReviveUi()->IsShowing(); }, Key::Return, Effect::Pressed,
+     [] { return ReviveUi()->buttonRevive.get(); },
+     [] { return Clickable(ReviveUi()->buttonRevive.get()); }},
+    {"ReviveEnterWhileItOpens", 0, [] { ReviveUi()->Show(); },
+     [] { return ReviveUi()->IsShowing(); }, Key::Return, Effect::Swallowed,
+     [] { return ReviveUi()->buttonRevive.get(); }},
     {"OfferEsc", 0,
-     [] {
-         auto* offer = Mintfall::GetBoosterPopUpController::Instance()->GetPopUpOfType(BoosterType::Undo);
-         offer->SetPayment(Mintfall::PaymentMethod::RewardedVideo);
-         offer->Show();
-     },
+     OpenUndoOffer,
      [] { return Offer()->IsShowing(); }, Key::Escape, Effect::Pressed, [] { return Offer()->buttonClose.get(); },
      [] { return Clickable(Offer()->buttonClose.get()); }},
     {"OfferEnter", 0,
-     [] {
-         auto* offer = Mintfall::GetBoosterPopUpController::Instance()->GetPopUpOfType(BoosterType::Undo);
-         offer->SetPayment(Mintfall::PaymentMethod::RewardedVideo);
-         offer->Show();
-     },
+     OpenUndoOffer,
      [] { return Offer()->IsShowing(); }, Key::Return, Effect::Pressed, [] { return Offer()->buttonBuyWithRv.get(); },
      [] { return Clickable(Offer()->buttonBuyWithRv.get()); }},
     {"GiftEsc", 0, [] { Gift()->Show(true); }, [] { return Gift()->IsShowing(); }, Key::Escape, Effect::Pressed,
@@ -324,11 +329,11 @@ const WindowKeyCase WindowKeyCases[] = {
     {"ShufflePreviewEnter", 12, [] { MUI::KeyboardUIController::PressBooster(2); },
      [] { return Shuffle()->IsAwaitingConfirm(); }, Key::Return, Effect::Closed,
      [] { return static_cast<ButtonEx*>(nullptr); },
-     [] { return Clickable(Mintfall::BoosterUIController::Instance()->buttonConfirmBooster.get()); },
+     [] { return Clickable(Bar()->buttonConfirmBooster.get()); },
      [] { return Shuffle()->IsActive; }},
-    {"DebugEscWhileItOpens", 0, [] { MUI::CheatPopupUIController::Instance()->Show(); },
-     [] { return MUI::CheatPopupUIController::Instance()->IsShowing(); }, Key::Escape, Effect::Closed,
-     [] { return MUI::CheatPopupUIController::Instance()->buttonClose.get(); }},
+    {"DebugEscWhileItOpens", 0, [] { Debug()->Show(); },
+     [] { return Debug()->IsShowing(); }, Key::Escape, Effect::Closed,
+     [] { return Debug()->buttonClose.get(); }},
 };
 
 class WindowKeyTest : public TestSupport::GameHarness, public ::testing::WithParamInterface<WindowKeyCase> {
