@@ -28,6 +28,9 @@ struct PackageState {
     bool toldCannotDeliver = false;
     int openBatches = 0;
     std::optional<Stored> batched;  // what an open batch will write
+    // Every focus loss rewrites the series; a folder that refuses writes is
+    // told once, and again only after a write has got through.
+    bool toldCannotStore = false;
 };
 
 PackageState& State() {
@@ -148,9 +151,14 @@ void Write(const Stored& s) {
     const nlohmann::json out = {{"channels", channels}, {"reminders", reminders}, {"nextId", s.nextId}};
     std::string error;
     // Texts come from a settings record: a broken UTF-8 byte is replaced, not fatal.
-    if (!Engine::Files::WriteTextAtomic(LocalNotifications::FilePath(),
-                                        out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &error))
-        Engine::Log::Errorf("[LocalNotifications] The reminders could not be stored: {}", error);
+    if (Engine::Files::WriteTextAtomic(LocalNotifications::FilePath(),
+                                       out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &error)) {
+        State().toldCannotStore = false;
+        return;
+    }
+    if (State().toldCannotStore) return;
+    State().toldCannotStore = true;
+    Engine::Log::Errorf("[LocalNotifications] The reminders could not be stored: {}", error);
 }
 
 void Save(const Stored& s) {

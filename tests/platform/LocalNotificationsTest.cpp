@@ -188,10 +188,35 @@ TEST_F(LocalNotificationsTest, ADamagedOrMisplacedFileIsReportedAndNeverStopsThe
         if (c.writable) {
             EXPECT_EQ(LocalNotifications::Scheduled().size(), 1u) << "written afresh";
         } else {
-            EXPECT_GE(Mentions(log, LogLevel::Error, "could not be stored"), 1);
+            EXPECT_EQ(Mentions(log, LogLevel::Error, "could not be stored"), 1);
             EXPECT_TRUE(std::filesystem::is_directory(path)) << "what is in the way is left alone";
         }
     }
+}
+
+TEST_F(LocalNotificationsTest, AFolderThatRefusesTheSeriesIsToldOnceUntilAWriteGetsThrough) {
+    const std::string path = dir.File("reminders.json");
+    auto leaveTheGame = [] {
+        LocalNotifications::Batch batch;
+        LocalNotifications::CancelAllScheduledNotifications();
+        for (int i = 1; i <= 7; ++i) LocalNotifications::SendNotification(Reminder("back", i * 24h));
+    };
+    std::filesystem::create_directory(path);
+    LogCapture log;
+    leaveTheGame();
+    leaveTheGame();
+    EXPECT_EQ(Mentions(log, LogLevel::Error, "could not be stored"), 1);
+
+    std::filesystem::remove(path);
+    leaveTheGame();
+    EXPECT_EQ(LocalNotifications::Scheduled().size(), 7u);
+    EXPECT_EQ(Mentions(log, LogLevel::Error, "could not be stored"), 1);
+
+    // Refused again after a good write: that is news, and said once more.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    leaveTheGame();
+    EXPECT_EQ(Mentions(log, LogLevel::Error, "could not be stored"), 2);
 }
 
 TEST(SystemdUserSchedulerTest, TextsTravelAsSingleArgumentsUntouchedByAnyShell) {
