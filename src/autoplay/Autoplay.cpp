@@ -171,7 +171,7 @@ void Autoplay::CountBoosterUses() {
     BoosterController* boosters = BoosterController::Instance();
     if (!boosters) return;
     // A use is a booster taken from the stock, or a free one starting its cooldown.
-    for (Booster* b : boosters->Boosters()) {
+    for (Booster* b : Engine::Live(boosters->Boosters())) {
         const BoosterType type = b->GetBoosterType();
         const int stock = UserData::Booster(type);
         const auto index = static_cast<size_t>(type);

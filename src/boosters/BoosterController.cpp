@@ -47,7 +47,7 @@ void BoosterController::Init() {
 }
 
 Booster* BoosterController::GetBooster(BoosterType type) const {
-    for (Booster* b : boosters)
+    for (Booster* b : Engine::Live(boosters))
         if (b->GetBoosterType() == type) return b;
     return nullptr;
 }
@@ -63,24 +63,24 @@ int BoosterController::GetBoosterIntroducedLevelAt(BoosterType type) const {
 }
 
 bool BoosterController::IsAnyActive() const {
-    for (Booster* b : boosters)
+    for (Booster* b : Engine::Live(boosters))
         if (b->IsActive) return true;
     return false;
 }
 
 void BoosterController::Activate(BoosterType type) {
-    for (Booster* b : boosters)
+    for (Booster* b : Engine::Live(boosters))
         if (b->GetBoosterType() == type) b->Activate();
 }
 
 void BoosterController::Deactivate(BoosterType type) {
-    for (Booster* b : boosters)
+    for (Booster* b : Engine::Live(boosters))
         if (b->GetBoosterType() == type) b->Deactivate();
 }
 
 void BoosterController::ForceDisableAllBoostersUI() {
     isForceDisableAllBoostersUI_ = true;
-    for (Booster* b : boosters)
+    for (Booster* b : Engine::Live(boosters))
         if (BoosterUI* ui = b->GetBoosterUI()) ui->CustomDisableInteractable();
 }
 

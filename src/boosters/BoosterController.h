@@ -35,7 +35,7 @@ public:
     /// Creates the enabled, known kinds and one button each, in
     /// configuration order; called once by the level start.
     void Init();
-    const std::vector<Booster*>& Boosters() const { return boosters; }
+    const std::vector<Engine::Ref<Booster>>& Boosters() const { return boosters; }
 
     Booster* GetBooster(BoosterType type) const;
     BoosterUI* GetBoosterUI(BoosterType type) const;
@@ -68,7 +68,7 @@ public:
     static int CurveForViewportX(float x);
 
 private:
-    std::vector<Booster*> boosters;
+    std::vector<Engine::Ref<Booster>> boosters;
     bool isForceDisableAllBoostersUI_ = false;
 };
 

@@ -193,7 +193,7 @@ void BoosterUI::OnActivated() {
     }
     if (action == BoosterOnActivateAction::DisableOther || action == BoosterOnActivateAction::DisableAll)
         if (BoosterController* controller = BoosterController::Instance())
-            for (Booster* booster : controller->Boosters())
+            for (Booster* booster : Engine::Live(controller->Boosters()))
                 if (booster->GetBoosterType() != boosterType)
                     if (BoosterUI* other = booster->GetBoosterUI()) {
                         other->ApplyGreyscale(true);
@@ -212,7 +212,7 @@ void BoosterUI::OnDeactivated() {
     }
     if (action == BoosterOnActivateAction::DisableOther || action == BoosterOnActivateAction::DisableAll)
         if (BoosterController* controller = BoosterController::Instance())
-            for (Booster* booster : controller->Boosters())
+            for (Booster* booster : Engine::Live(controller->Boosters()))
                 if (BoosterUI* ui = booster->GetBoosterUI()) {
                     ui->ApplyGreyscale(false);
                     if (!ui->IsLocked) ui->SetInteractable(true);

@@ -65,6 +65,15 @@ private:
     T* ptr_ = nullptr;
 };
 
+/// `fn` tied to `owner`'s life, for a callback kept by someone else (a
+/// popup, a tween, a later frame): once the owner is gone it does nothing.
+template <class F>
+auto WhileAlive(const Object* owner, F fn) {
+    return [life = owner->Life(), fn = std::move(fn)](auto&&... args) {
+        if (life->alive) fn(std::forward<decltype(args)>(args)...);
+    };
+}
+
 /// Walks a list of handles yielding only what is still alive, so a holder
 /// that missed a destroy skips the entry instead of reading freed memory.
 /// Allocates nothing: it is meant for lists walked every frame.

@@ -287,7 +287,7 @@ void BoosterSetup::Build(GameObject& controllers, Transform* parent) {
 void BoosterSetup::WriteState(nlohmann::json& out) {
     nlohmann::json list = nlohmann::json::array();
     if (BoosterController* controller = BoosterController::Instance())
-        for (Booster* b : controller->Boosters()) {
+        for (Booster* b : Engine::Live(controller->Boosters())) {
             const BoosterUI* ui = b->GetBoosterUI();
             const char* state = ui && ui->IsLocked ? "locked"
                                 : b->IsActive      ? "active"

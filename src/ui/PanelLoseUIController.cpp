@@ -76,10 +76,10 @@ void PanelLoseUIController::Show() {
     sequenceLose.InsertCallback(0.2f, [] {
         if (auto* sound = SoundController::Instance()) sound->PlayLose();
     });
-    sequenceLose.OnComplete([this] {
+    sequenceLose.OnComplete(Engine::WhileAlive(this, [this] {
         if (auto* revive = ReviveUIController::Instance()) revive->Show();
         isShowing = false;
-    });
+    }));
 }
 
 void PanelLoseUIController::ButtonRetry_OnClicked() {

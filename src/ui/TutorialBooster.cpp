@@ -84,7 +84,9 @@ bool TutorialBooster::OpenPopupOnItsLevel(std::function<void()> onCollected) {
         LeaveOtherLevel();
         return false;
     }
-    popup->onCollect = std::move(onCollected);
+    // The popup outlives a lesson that leaves its level early.
+    popup->onCollect = nullptr;
+    if (onCollected) popup->onCollect = Engine::WhileAlive(this, std::move(onCollected));
     isShowing = true;
     FillPopup();
     popup->Show(true);
@@ -110,6 +112,8 @@ void TutorialBooster::GiveGift(bool withOverlay, std::function<void()> onFlight,
     TweenHelper::Initialize(giftSequence);
     giftSequence.SetTarget(this);
     Engine::Ref<TutorialBooster> self(this);
+    // The popup calls back after its own slide, when this lesson may be gone.
+    if (onHidden) onHidden = Engine::WhileAlive(this, std::move(onHidden));
     for (int i = 0; i < n; ++i)
         giftSequence.InsertCallback(static_cast<float>(i) * GiftInterval, [self, kind, onFlight] {
             if (!self) return;

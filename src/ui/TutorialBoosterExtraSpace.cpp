@@ -119,7 +119,7 @@ void TutorialBoosterExtraSpace::GameController_OnLevelReady() {
         RemoveTutorial();
         return;
     }
-    popup->onCollect = [this] { BoosterPopUp_OnCollected(); };
+    popup->onCollect = Engine::WhileAlive(this, [this] { BoosterPopUp_OnCollected(); });
     isWaitingForStuck = true;
     groupCollected = Engine::Subscribe(gc->onGroupCollected, [this] { OnGroupCollected(); });
 }

@@ -200,6 +200,23 @@ TEST_F(BoosterLessonTest, UndoIsGivenOnceThenPointedAtAfterTheFirstMoveUntilUsed
     EXPECT_EQ(UserData::Booster(BoosterType::Undo), stock);
 }
 
+TEST_F(BoosterLessonTest, ALessonGoneWhileItsPopupIsOpenLeavesTheCollectButtonHarmless) {
+    Play(3);
+    ASSERT_EQ(Showing(), "tutorial_booster_undo");
+    const int32_t before = UserData::Booster(BoosterType::Undo);
+    auto* lesson = Engine::FindObjectOfType<Mintfall::TutorialBoosterUndo>();
+    ASSERT_NE(lesson, nullptr);
+    Engine::Ref<Mintfall::TutorialBoosterUndo> gone(lesson);
+    // The popup keeps the lesson's collect callback after the lesson has left.
+    Engine::Destroy(&lesson->gameObject());
+    Step(1);
+    ASSERT_FALSE(gone);
+
+    Collect();
+    Step(60);
+    EXPECT_EQ(UserData::Booster(BoosterType::Undo), before) << "no lesson is left to give the gift";
+}
+
 TEST_F(BoosterLessonTest, ExtraTrayLevelWonBeforeTheTrayFillsGivesNothingAndLaterLevelsSkipTheLesson) {
     Play(5);
     EXPECT_EQ(Showing(), "") << "the lesson watches the tray";
