@@ -22,24 +22,24 @@ Spawner& Spawner::AddPool(const SpawnableTemplate& spawnable) {
     if (poolDict_.count(spawnable.poolId)) return *this;
     Engine::Prefab prefab = spawnable.prefab;
     std::string id = spawnable.poolId;
-    Engine::Transform* root = root_;
+    Engine::Ref<Engine::Transform> root = root_;
     poolDict_[id] = std::make_unique<ObjectPool>(
-        [prefab, id, root]() -> Engine::GameObject* {
-            Engine::GameObject* go = Engine::Instantiate(prefab, root).get();
+        [prefab, id, root]() -> Engine::Ref<Engine::GameObject> {
+            Engine::GameObject* go = Engine::Instantiate(prefab, root.get()).get();
             if (!go) return nullptr;
             auto* s = go->GetComponent<Spawnable>();
             if (!s) s = go->AddComponent<Spawnable>();
             s->poolId = id;
             return go;
         },
-        [](Engine::GameObject* go) {
+        [](const Engine::Ref<Engine::GameObject>& go) {
             if (go && !go->activeSelf()) go->SetActive(true);
         },
-        [](Engine::GameObject* go) {
+        [](const Engine::Ref<Engine::GameObject>& go) {
             if (go && go->activeSelf()) go->SetActive(false);
         },
-        [](Engine::GameObject* go) {
-            if (go) Engine::Runtime::Instance().DestroyImmediate(go);
+        [](const Engine::Ref<Engine::GameObject>& go) {
+            if (go) Engine::Runtime::Instance().DestroyImmediate(go.get());
         });
     return *this;
 }
@@ -53,7 +53,13 @@ Engine::GameObject* Spawner::Spawn(const std::string& id, Engine::Vector3 positi
                                    Engine::Transform* parent) {
     auto it = poolDict_.find(id);
     if (it == poolDict_.end()) return nullptr;
-    Engine::GameObject* go = it->second->Get();
+    ObjectPool& pool = *it->second;
+    Engine::GameObject* go = nullptr;
+    while (!go) {
+        const bool fresh = pool.Bin().empty();
+        go = pool.Get().get();
+        if (fresh) break;
+    }
     if (!go) return nullptr;
     go->transform().SetParent(parent, true);
     go->transform().SetPosition(position);

@@ -40,12 +40,12 @@ public:
     Engine::GameObject* Spawn(const std::string& id, Engine::Vector3 position, Engine::Quaternion rotation,
                               Engine::Transform* parent);
     Engine::GameObject* Spawn(const std::string& id, Engine::Vector3 position, Engine::Quaternion rotation) {
-        return Spawn(id, position, rotation, root_);
+        return Spawn(id, position, rotation, root_.get());
     }
     Engine::GameObject* Spawn(const std::string& id, Engine::Transform* parent) {
         return Spawn(id, {}, Engine::Quaternion::Identity(), parent);
     }
-    Engine::GameObject* Spawn(const std::string& id) { return Spawn(id, {}, Engine::Quaternion::Identity(), root_); }
+    Engine::GameObject* Spawn(const std::string& id) { return Spawn(id, {}, Engine::Quaternion::Identity(), root_.get()); }
     template <class T, class... A>
     T* Spawn(const std::string& id, A&&... args) {
         Engine::GameObject* go = Spawn(id, std::forward<A>(args)...);
@@ -57,13 +57,15 @@ public:
     void Dispose();
 
     bool HasPool(const std::string& id) const { return poolDict_.count(id) > 0; }
-    Engine::Transform* root() const { return root_; }
+    Engine::Transform* root() const { return root_.get(); }
 
 private:
-    using ObjectPool = Pool<Engine::GameObject*>;
+    // Binned objects wait across frames and can go with the scene they were
+    // left in: the pool holds handles, and a spent one is passed over.
+    using ObjectPool = Pool<Engine::Ref<Engine::GameObject>>;
     static inline Spawner* default_ = nullptr;
     std::map<std::string, std::unique_ptr<ObjectPool>> poolDict_;
-    Engine::Transform* root_;
+    Engine::Ref<Engine::Transform> root_;
     std::function<void(Engine::GameObject*)> onSpawn_;
 };
 

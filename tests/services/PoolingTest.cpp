@@ -97,6 +97,26 @@ TEST_F(SpawnerTest, SpawnPlacesRecycledObjectsAndTellsTheListener) {
     EXPECT_EQ(told.size(), 2u) << "an unknown id tells no listener";
 }
 
+TEST_F(SpawnerTest, AnObjectDestroyedWhileItWaitsInItsPoolIsNeverHandedOutAgain) {
+    spawner.AddPool(coin);
+    GameObject* a = spawner.Spawn("coin");
+    GameObject* b = spawner.Spawn("coin");
+    spawner.Unspawn(*a);
+    spawner.Unspawn(*b);
+    Destroy(b);  // next in line, gone with whatever it was left under
+    rt.Step();
+    EXPECT_EQ(spawner.Spawn("coin"), a) << "the spent one is passed over";
+    EXPECT_NE(spawner.Spawn("coin"), nullptr);
+    EXPECT_EQ(built, 3);
+
+    // The pool's root can go too: new objects then start at the scene's root.
+    Destroy(rootObject);
+    rt.Step();
+    GameObject* orphan = spawner.Spawn("coin");
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->transform().parent(), nullptr);
+}
+
 TEST_F(SpawnerTest, EmptyIdIsAnErrorAndDisposeClearsTheDefault) {
     SpawnableTemplate unnamed = coin;
     unnamed.poolId.clear();
