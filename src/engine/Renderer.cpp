@@ -52,6 +52,8 @@ Graphics& Renderer::graphics() { return *graphics_; }
 
 size_t Renderer::TextureCount() const { return graphics_->textures().Count(); }
 
+size_t Renderer::BakedBytes() const { return graphics_->textures().VariantBytes(); }
+
 void Renderer::ReleaseUnused() { graphics_->textures().Sweep(true); }
 
 void Renderer::DrawPasses(const Camera* camera) {

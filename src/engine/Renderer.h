@@ -57,6 +57,8 @@ public:
     Display& display() { return display_; }
     /// Uploaded textures (base images and baked variants), for diagnostics.
     size_t TextureCount() const;
+    /// Bytes the baked copies of pictures hold, for diagnostics.
+    size_t BakedBytes() const;
 
     /// Screen passes (canvases) are registered while they are enabled; the
     /// pass stays owned by the caller and is read every frame, so its camera

@@ -113,6 +113,7 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
     const Uint8 alpha = Byte(tint.a);
     const TextureCache::Texture* tex = nullptr;
     bool baked = false;
+    int bakedX = 0, bakedY = 0;
     // Whole-pixel placement rounds the edges, not the origin and size, so
     // pieces that meet (nine slices) meet on screen too at any scale.
     const int px0 = static_cast<int>(std::lround(dst.x)), py0 = static_cast<int>(std::lround(dst.y));
@@ -130,7 +131,19 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
         const int w = px1 - px0, h = py1 - py0;
         const bool plain = rgb == Color32{255, 255, 255, 255} && std::fabs(w - src.width) < 0.01f &&
                            std::fabs(h - src.height) < 0.01f;
-        if (!plain && (tex = textures_.GetVariant(image, src, rgb, w, h))) baked = true;
+        std::optional<TextureCache::Part> part;
+        if (w > width_ || h > height_) {
+            // Larger than the output (a glow or a backdrop stretched far past
+            // the edges): only what lands on the output is worth a copy.
+            const int x0 = std::max(px0, 0), y0 = std::max(py0, 0);
+            const int x1 = std::min(px1, width_), y1 = std::min(py1, height_);
+            if (x1 <= x0 || y1 <= y0) return;
+            part = TextureCache::Part{x0 - px0, y0 - py0, x1 - x0, y1 - y0};
+        }
+        if (!plain && (tex = textures_.GetVariant(image, src, rgb, w, h, part))) {
+            baked = true;
+            if (part) bakedX = part->x, bakedY = part->y;
+        }
     }
     if (!tex) tex = textures_.Get(image);
     if (!tex) return;
@@ -141,7 +154,7 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
     if (baked) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         // Whole pixels, so the software renderer takes its unscaled blit.
-        SDL_Rect d{px0, py0, tex->width, tex->height};
+        SDL_Rect d{px0 + bakedX, py0 + bakedY, tex->width, tex->height};
         SDL_RenderCopy(renderer_, t, nullptr, &d);
         return;
     }

@@ -163,22 +163,24 @@ const TextureCache::Texture* TextureCache::Get(const std::shared_ptr<const Image
 }
 
 const TextureCache::Texture* TextureCache::GetVariant(const std::shared_ptr<const Image>& image, Rect source,
-                                                      Color32 tint, int width, int height) {
-    if (!bakeVariants_ || !image || image->Empty()) return nullptr;
-    if (width < 1 || height < 1 || width > MaxBakedSide || height > MaxBakedSide ||
-        static_cast<long>(width) * height > MaxBakedPixels)
+                                                      Color32 tint, int width, int height, std::optional<Part> part) {
+    if (!bakeVariants_ || !image || image->Empty() || width < 1 || height < 1) return nullptr;
+    const Part all{0, 0, width, height};
+    const Part p = part.value_or(all);
+    if (p.width < 1 || p.height < 1 || p.x < 0 || p.y < 0 || p.x + p.width > width || p.y + p.height > height ||
+        p.width > MaxBakedSide || p.height > MaxBakedSide || static_cast<long>(p.width) * p.height > MaxBakedPixels)
         return nullptr;
     tint.a = 255;
     Record* r = Find(image);
     for (Variant& v : r->variants) {
-        if (!(v.source == source && v.tint == tint && v.width == width && v.height == height)) continue;
+        if (!(v.source == source && v.tint == tint && v.width == width && v.height == height && v.part == p)) continue;
         const bool seenEarlier = v.lastUsed < frame_;
         v.lastUsed = frame_;
         if (v.texture.texture) return &v.texture;
         // Only what is drawn the same way on a second frame is worth baking;
         // a size that changes every frame (a scale tween) is left to SDL.
         if (!seenEarlier) return nullptr;
-        if (!MakeRoom(static_cast<size_t>(width) * height * 4)) return nullptr;
+        if (!MakeRoom(static_cast<size_t>(p.width) * p.height * 4)) return nullptr;
         const int sx = std::clamp(static_cast<int>(std::lround(source.x)), 0, image->width - 1);
         const int sy = std::clamp(static_cast<int>(std::lround(source.y)), 0, image->height - 1);
         const int sw = std::clamp(static_cast<int>(std::lround(source.width)), 1, image->width - sx);
@@ -188,15 +190,17 @@ const TextureCache::Texture* TextureCache::GetVariant(const std::shared_ptr<cons
         const Image& src = whole ? *image : cropped;
         Image baked;
         if (sw == width && sh == height) {
-            baked = src;
-            for (Color32& p : baked.pixels) {
-                p.r = static_cast<uint8_t>((p.r * tint.r + 127) / 255);
-                p.g = static_cast<uint8_t>((p.g * tint.g + 127) / 255);
-                p.b = static_cast<uint8_t>((p.b * tint.b + 127) / 255);
+            baked = p == all ? src : Crop(src, p.x, p.y, p.width, p.height);
+            for (Color32& px : baked.pixels) {
+                px.r = static_cast<uint8_t>((px.r * tint.r + 127) / 255);
+                px.g = static_cast<uint8_t>((px.g * tint.g + 127) / 255);
+                px.b = static_cast<uint8_t>((px.b * tint.b + 127) / 255);
             }
         } else {
-            baked = Image(width, height);
-            Painter(baked).DrawImage(src, {0, 0, static_cast<float>(width), static_cast<float>(height)},
+            baked = Image(p.width, p.height);
+            Painter(baked).DrawImage(src,
+                                     {static_cast<float>(-p.x), static_cast<float>(-p.y), static_cast<float>(width),
+                                      static_cast<float>(height)},
                                      tint.ToColor());
         }
         v.texture = Upload(baked);
@@ -215,6 +219,7 @@ const TextureCache::Texture* TextureCache::GetVariant(const std::shared_ptr<cons
     v.tint = tint;
     v.width = width;
     v.height = height;
+    v.part = p;
     v.lastUsed = frame_;
     r->variants.push_back(v);
     return nullptr;

@@ -39,12 +39,20 @@ public:
 
     /// The image as it stands; nullptr when it cannot be uploaded.
     const Texture* Get(const std::shared_ptr<const Image>& image);
+    /// A part of the variant that is baked alone: the pixels [x, x + width)
+    /// x [y, y + height) of the width x height copy.
+    struct Part {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Part&) const = default;
+    };
     /// A copy of the `source` pixels of `image` multiplied by `tint` (alpha
     /// ignored) and resampled to width x height, or nullptr when the caller
     /// should let SDL modulate and scale (first sighting, hardware renderer,
-    /// or too many variants of this image in use).
+    /// or too many variants of this image in use). With `part`, only that
+    /// part of the copy is made, for a picture larger than the output, most
+    /// of which nobody sees.
     const Texture* GetVariant(const std::shared_ptr<const Image>& image, Rect source, Color32 tint, int width,
-                              int height);
+                              int height, std::optional<Part> part = std::nullopt);
 
     /// How `image` can be drawn (worked out once per image).
     Fill FillOf(const std::shared_ptr<const Image>& image);
@@ -73,6 +81,7 @@ private:
         Rect source;
         Color32 tint;
         int width = 0, height = 0;
+        Part part;  // the whole copy unless only a part was asked for
         int lastUsed = 0;
         Texture texture;  // empty while only seen once
     };

@@ -319,6 +319,42 @@ TEST_F(RenderTest, TintsAndSizesDrawnRepeatedlyMatchTheDirectDraw) {
     EXPECT_EQ(second.At(18, 40), Backdrop);
 }
 
+TEST_F(RenderTest, APictureLargerThanTheOutputIsBakedOnlyWhereItShows) {
+    MakeCamera();
+    SpriteRenderer* s = MakeSprite(White, {0, 0, 0});
+    s->sprite = Sprite::From(Picture(White), 10);
+    s->color = Color{0.5f, 1, 1, 1};
+    s->transform().SetLocalScale({30, 30, 1});  // 300 pixels square on a 60 x 80 output
+    const Image first = renderer.CaptureFrame();  // SDL modulates and scales
+    const size_t before = renderer.TextureCount();
+    const Image second = renderer.CaptureFrame();  // the baked part
+    EXPECT_EQ(renderer.TextureCount(), before + 1);
+    EXPECT_EQ(renderer.BakedBytes(), 60u * 80 * 4) << "the output's worth, not the picture's";
+    for (const auto& [x, y] : {std::pair{0, 0}, {30, 40}, {59, 79}, {59, 0}})
+        EXPECT_EQ(second.At(x, y), first.At(x, y)) << x << "," << y;
+    EXPECT_EQ(second.At(30, 40), (Color32{128, 255, 255}));
+
+    // The whole copy would be far beyond any budget; the part is what is made.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        TextureCache cache(sdl, true);
+        auto picture = Picture(Red, 8);
+        const TextureCache::Part part{2400, 2400, 64, 64};
+        const TextureCache::Texture* baked = nullptr;
+        for (int frame = 0; frame < 2; ++frame) {
+            cache.BeginFrame(64, 64);
+            baked = cache.GetVariant(picture, {0, 0, 8, 8}, Color32{255, 255, 255}, 5000, 5000, part);
+        }
+        ASSERT_NE(baked, nullptr);
+        EXPECT_EQ(baked->width, 64);
+        EXPECT_EQ(baked->height, 64);
+        EXPECT_EQ(cache.VariantBytes(), 64u * 64 * 4);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
 TEST_F(RenderTest, ACoinIsADiscFaceOnAndABandEdgeOn) {
     MakeCamera();
     auto* go = GameObject::Create("coin");
