@@ -29,6 +29,8 @@
 #include "scenes/Scenes.h"
 #include "scenes/art/IconArt.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -90,6 +92,11 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Boot(std::string* error) {
+    // Pictures (art, baked copies, text, frames) are large and come and go
+    // with panels and levels. From mappings of their own they go back to the
+    // system when freed; glibc's sliding threshold would serve them from the
+    // heap once the first was freed, where they leave holes it cannot give back.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Engine::FrameErrors::Reset();
     if (!options_.replay.empty()) {
         auto replay = Engine::InputReplay::Load(options_.replay, error);

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 namespace Engine {
@@ -70,6 +72,9 @@ std::vector<Scene*> SceneManager::AllScenes() const {
 void SceneManager::ReleaseUnusedAssets() {
     for (auto& h : releaseHooks_) h();
     for (auto& sys : rt_.systems()) sys->ReleaseUnused();
+    // What the last level freed lies between what lives on; its pages go back
+    // to the system rather than stay counted against the game.
+    malloc_trim(0);
 }
 
 void SceneManager::Build(Scene& s, const Builder& b) {
