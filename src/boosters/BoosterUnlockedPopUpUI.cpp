@@ -16,7 +16,7 @@ namespace Mintfall {
 
 void BoosterUnlockedPopUpUI::Awake() {
     if (auto* b = buttonCollect.get()) {
-        collectClick = b->onClick.Add([this] { ButtonCollect_OnClicked(); });
+        collectClick = Engine::Subscribe(b->onClick, [this] { ButtonCollect_OnClicked(); });
         b->interactable = false;
     }
     if (auto* go = goPopUp.get()) go->SetActive(false);
@@ -25,7 +25,6 @@ void BoosterUnlockedPopUpUI::Awake() {
 }
 
 void BoosterUnlockedPopUpUI::OnDestroy() {
-    if (auto* b = buttonCollect.get()) b->onClick.Remove(collectClick);
     if (auto* go = goPopUp.get()) Engine::Tweens::Kill(go->transform());
 }
 

@@ -64,7 +64,7 @@ public:
     void OnDestroy() override;
 
 private:
-    Engine::ListenerId collectClick = 0;
+    Engine::Subscription collectClick;
     bool isShowing = false;
 };
 

@@ -30,11 +30,10 @@ void SetObjectActive(Engine::GameObject* go, bool active) {
 void GetBoosterPopUpUI::Awake() {
     if (auto* coin = buttonBuyWithCoin.get())
         grayscaleModifierButtonBuyWithCoin = coin->GetComponent<GrayscaleModifier>();
-    if (auto* close = buttonClose.get()) closeClick = close->onClick.Add([this] { ButtonClose_OnClicked(); });
+    if (auto* close = buttonClose.get()) closeClick = Engine::Subscribe(close->onClick, [this] { ButtonClose_OnClicked(); });
 }
 
 void GetBoosterPopUpUI::OnDestroy() {
-    if (auto* close = buttonClose.get()) close->onClick.Remove(closeClick);
     for (Engine::GameObject* go : {goPopRibbon.get(), goPopUp.get()})
         if (go) Engine::Tweens::Kill(go->transform());
 }

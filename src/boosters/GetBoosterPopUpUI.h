@@ -88,7 +88,7 @@ private:
     Engine::Ref<GrayscaleModifier> grayscaleModifierButtonBuyWithCoin;
     bool isShowing = false;
     bool coinGreyed = false;
-    Engine::ListenerId closeClick = 0;
+    Engine::Subscription closeClick;
 };
 
 }  // namespace Mintfall

@@ -15,7 +15,7 @@ namespace Mintfall::UI {
 using namespace Engine;
 
 void CheatPopupUIController::Start() {
-    if (auto* b = buttonClose.get()) closeClick = b->onClick.Add([this] { ButtonClose_OnClick(); });
+    if (auto* b = buttonClose.get()) closeClick = Engine::Subscribe(b->onClick, [this] { ButtonClose_OnClick(); });
     // The buttons live and die with this popup, so their handlers need no removal.
     const std::pair<Oriel::UI::ButtonEx*, BoosterType> gifts[] = {{buttonAddUndo.get(), BoosterType::Undo},
                                                                  {buttonAddTempTray.get(), BoosterType::TempTray},
@@ -25,7 +25,6 @@ void CheatPopupUIController::Start() {
 }
 
 void CheatPopupUIController::OnDestroy() {
-    if (auto* b = buttonClose.get()) b->onClick.Remove(closeClick);
     if (auto* p = popup.get()) Tweens::Kill(p->transform());
     SceneSingleton::OnDestroy();
 }

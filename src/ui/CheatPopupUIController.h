@@ -44,7 +44,7 @@ public:
 
 private:
     bool isShowing = false;
-    Engine::ListenerId closeClick = 0;
+    Engine::Subscription closeClick;
 };
 
 }  // namespace Mintfall::UI

@@ -28,12 +28,11 @@ void DialogUIController::Awake() {
 }
 
 void DialogUIController::Start() {
-    if (auto* b = button.get()) click = b->onClick.Add([this] { Close(); });
+    if (auto* b = button.get()) click = Engine::Subscribe(b->onClick, [this] { Close(); });
 }
 
 void DialogUIController::OnDestroy() {
     Platform::NativeDialog::SetPresenter({});
-    if (auto* b = button.get()) b->onClick.Remove(click);
     TweenHelper::Clear(sequenceShow);
     TweenHelper::Clear(sequenceHide);
     SceneSingleton::OnDestroy();

@@ -56,7 +56,7 @@ private:
     std::deque<Message> waiting;
     Engine::Sequence sequenceShow;
     Engine::Sequence sequenceHide;
-    Engine::ListenerId click = 0;
+    Engine::Subscription click;
 };
 
 }  // namespace Mintfall::UI

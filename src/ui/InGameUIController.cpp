@@ -20,11 +20,10 @@ namespace Mintfall {
 using namespace Engine;
 
 void InGameUIController::Start() {
-    if (auto* b = buttonRetry.get()) retryClick = b->onClick.Add([this] { ButtonRetry_OnClick(); });
+    if (auto* b = buttonRetry.get()) retryClick = Engine::Subscribe(b->onClick, [this] { ButtonRetry_OnClick(); });
 }
 
 void InGameUIController::OnDestroy() {
-    if (auto* b = buttonRetry.get()) b->onClick.Remove(retryClick);
     if (auto* bar = topElementContainer.get()) Tweens::Kill(bar->transform());
     SceneSingleton::OnDestroy();
 }

@@ -76,7 +76,7 @@ public:
 
 private:
     bool isShowing = true;
-    Engine::ListenerId retryClick = 0;
+    Engine::Subscription retryClick;
     Engine::Task RecordTopBarPlaces();
 };
 

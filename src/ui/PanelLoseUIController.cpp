@@ -39,11 +39,10 @@ void ParkAboveScreen(Engine::UI::RectTransform& rt) {
 }  // namespace
 
 void PanelLoseUIController::Start() {
-    if (auto* b = buttonRetry.get()) retryClick = b->onClick.Add([this] { ButtonRetry_OnClicked(); });
+    if (auto* b = buttonRetry.get()) retryClick = Engine::Subscribe(b->onClick, [this] { ButtonRetry_OnClicked(); });
 }
 
 void PanelLoseUIController::OnDestroy() {
-    if (auto* b = buttonRetry.get()) b->onClick.Remove(retryClick);
     TweenHelper::Clear(sequenceLose);
     SceneSingleton::OnDestroy();
 }

@@ -45,7 +45,7 @@ public:
 private:
     bool isShowing = false;
     Engine::Sequence sequenceLose;
-    Engine::ListenerId retryClick = 0;
+    Engine::Subscription retryClick;
 };
 
 }  // namespace Mintfall::UI

@@ -17,11 +17,10 @@ namespace Mintfall::UI {
 using namespace Engine;
 
 void PanelWinUIController::Start() {
-    if (auto* b = buttonNextLevel.get()) nextClick = b->onClick.Add([this] { ButtonNextLevel_OnClicked(); });
+    if (auto* b = buttonNextLevel.get()) nextClick = Engine::Subscribe(b->onClick, [this] { ButtonNextLevel_OnClicked(); });
 }
 
 void PanelWinUIController::OnDestroy() {
-    if (auto* b = buttonNextLevel.get()) b->onClick.Remove(nextClick);
     TweenHelper::Clear(sequenceWin);
     SceneSingleton::OnDestroy();
 }

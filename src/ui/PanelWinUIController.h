@@ -46,7 +46,7 @@ public:
 private:
     bool isShowing = false;
     Engine::Sequence sequenceWin;
-    Engine::ListenerId nextClick = 0;
+    Engine::Subscription nextClick;
 };
 
 }  // namespace Mintfall::UI

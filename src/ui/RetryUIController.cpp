@@ -14,13 +14,11 @@ namespace Mintfall {
 using namespace Engine;
 
 void RetryUIController::Start() {
-    if (auto* b = buttonRetry.get()) retryClick = b->onClick.Add([this] { ButtonRetry_OnClicked(); });
-    if (auto* b = buttonCancel.get()) cancelClick = b->onClick.Add([this] { Hide(); });
+    if (auto* b = buttonRetry.get()) retryClick = Engine::Subscribe(b->onClick, [this] { ButtonRetry_OnClicked(); });
+    if (auto* b = buttonCancel.get()) cancelClick = Engine::Subscribe(b->onClick, [this] { Hide(); });
 }
 
 void RetryUIController::OnDestroy() {
-    if (auto* b = buttonRetry.get()) b->onClick.Remove(retryClick);
-    if (auto* b = buttonCancel.get()) b->onClick.Remove(cancelClick);
     TweenHelper::Clear(sequenceShow);
     TweenHelper::Clear(sequenceHide);
     SceneSingleton::OnDestroy();

@@ -43,8 +43,8 @@ private:
     bool isShowing = false;
     Engine::Sequence sequenceShow;
     Engine::Sequence sequenceHide;
-    Engine::ListenerId retryClick = 0;
-    Engine::ListenerId cancelClick = 0;
+    Engine::Subscription retryClick;
+    Engine::Subscription cancelClick;
 };
 
 }  // namespace Mintfall

@@ -21,13 +21,11 @@ void ReviveUIController::Awake() {
 }
 
 void ReviveUIController::Start() {
-    if (auto* b = buttonRevive.get()) reviveClick = b->onClick.Add([this] { Revive(); });
-    if (auto* b = buttonClose.get()) closeClick = b->onClick.Add([this] { Retry(); });
+    if (auto* b = buttonRevive.get()) reviveClick = Engine::Subscribe(b->onClick, [this] { Revive(); });
+    if (auto* b = buttonClose.get()) closeClick = Engine::Subscribe(b->onClick, [this] { Retry(); });
 }
 
 void ReviveUIController::OnDestroy() {
-    if (auto* b = buttonRevive.get()) b->onClick.Remove(reviveClick);
-    if (auto* b = buttonClose.get()) b->onClick.Remove(closeClick);
     if (auto* p = rectPopup.get()) Tweens::Kill(p->transform());
     SceneSingleton::OnDestroy();
 }

@@ -61,8 +61,8 @@ public:
 private:
     bool isShowing = false;
     bool isHiding = false;
-    Engine::ListenerId reviveClick = 0;
-    Engine::ListenerId closeClick = 0;
+    Engine::Subscription reviveClick;
+    Engine::Subscription closeClick;
 };
 
 }  // namespace Mintfall::UI

@@ -17,12 +17,12 @@ namespace Mintfall::UI {
 using namespace Engine;
 
 void SettingsUIController::Start() {
-    if (auto* b = buttonClose.get()) closeClick = b->onClick.Add([this] { Hide(); });
-    if (auto* b = buttonResume.get()) resumeClick = b->onClick.Add([this] { Hide(); });
+    if (auto* b = buttonClose.get()) closeClick = Engine::Subscribe(b->onClick, [this] { Hide(); });
+    if (auto* b = buttonResume.get()) resumeClick = Engine::Subscribe(b->onClick, [this] { Hide(); });
     for (Switch& s : switches) {
         if (auto* b = s.button.get()) {
             const std::string name = s.name;
-            s.click = b->onClick.Add([this, name] {
+            s.click = Engine::Subscribe(b->onClick, [this, name] {
                 Switch* sw = Find(name);
                 if (!sw || !sw->get || !sw->set) return;
                 sw->set(!sw->get());
@@ -31,16 +31,11 @@ void SettingsUIController::Start() {
         }
     }
     if (auto* slider = volumeSlider.get())
-        volumeChange = slider->onValueChanged.Add([](float v) { GameSettings::SetSoundVolume(v); });
+        volumeChange = Engine::Subscribe(slider->onValueChanged, [](float v) { GameSettings::SetSoundVolume(v); });
     GameSettings::ApplyStored();
 }
 
 void SettingsUIController::OnDestroy() {
-    if (auto* b = buttonClose.get()) b->onClick.Remove(closeClick);
-    if (auto* b = buttonResume.get()) b->onClick.Remove(resumeClick);
-    for (Switch& s : switches)
-        if (auto* b = s.button.get()) b->onClick.Remove(s.click);
-    if (auto* slider = volumeSlider.get()) slider->onValueChanged.Remove(volumeChange);
     TweenHelper::Clear(sequenceShow);
     TweenHelper::Clear(sequenceHide);
     // A panel torn down with the scene must not leave the next one frozen.

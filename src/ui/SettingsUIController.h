@@ -43,7 +43,7 @@ public:
         Engine::Sprite onSprite, offSprite;
         std::function<bool()> get;
         std::function<void(bool)> set;
-        Engine::ListenerId click = 0;
+        Engine::Subscription click;
     };
 
     Engine::Ref<Engine::UI::Image> imageOverlay;
@@ -70,7 +70,7 @@ private:
     bool isShowing = false;
     Engine::Sequence sequenceShow;
     Engine::Sequence sequenceHide;
-    Engine::ListenerId closeClick = 0, resumeClick = 0, volumeChange = 0;
+    Engine::Subscription closeClick, resumeClick, volumeChange;
 };
 
 }  // namespace Mintfall::UI
