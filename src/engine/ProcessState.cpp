@@ -11,8 +11,8 @@ namespace {
 struct Piece {
     const char* name;
     ProcessState::Stage stage;
-    ProcessState::Reset_ reset;
-    ProcessState::Describe describe;
+    ProcessState::ResetFunction reset;
+    ProcessState::DescribeFunction describe;
 };
 // Function-local: registrations run during static initialisation, in any order.
 std::vector<Piece>& Pieces() {
@@ -30,7 +30,7 @@ std::vector<Piece> InOrder() {
 }
 }  // namespace
 
-ProcessState::Registration::Registration(const char* name, Stage stage, Reset_ reset, Describe describe) {
+ProcessState::Registration::Registration(const char* name, Stage stage, ResetFunction reset, DescribeFunction describe) {
     assert(std::none_of(Pieces().begin(), Pieces().end(), [name](const Piece& p) { return !std::strcmp(p.name, name); }));
     Pieces().push_back({name, stage, reset, describe});
 }

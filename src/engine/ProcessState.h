@@ -26,13 +26,13 @@ public:
         Engine,    ///< engine-wide tables
         Store,     ///< the key-value store, read again from the default data folder once that is back
     };
-    using Reset_ = void (*)();
+    using ResetFunction = void (*)();
     /// What the piece holds, as plain values (counts, flags, names).
-    using Describe = nlohmann::json (*)();
+    using DescribeFunction = nlohmann::json (*)();
 
     /// A namespace-scope object in the file that owns the state.
     struct Registration {
-        Registration(const char* name, Stage stage, Reset_ reset, Describe describe);
+        Registration(const char* name, Stage stage, ResetFunction reset, DescribeFunction describe);
     };
 
     /// Back to the start-up values, for every registered piece.
