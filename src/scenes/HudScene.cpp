@@ -15,6 +15,7 @@
 #include "scenes/art/GameArt.h"
 #include "scenes/art/InterfaceArt.h"
 #include "services/ui/ButtonEx.h"
+#include "ui/BoardFrameFit.h"
 #include "ui/CheatPopupUIController.h"
 #include "ui/CoinShowerUI.h"
 #include "ui/InGameUIController.h"
@@ -55,6 +56,7 @@ InGameUIController* BuildTopBar(Engine::UI::Canvas& canvas) {
     // view of it: the bar rides on the board's top edge whatever the window's
     // shape, instead of drifting to a wide screen's corners or a tall one's top.
     RectTransform* board = Rect(root, "BoardFrame", {0, 0}, {1080, 1920});
+    board->gameObject().AddComponent<UI::BoardFrameFit>();
     RectTransform* bar = Rect(board->transform(), "TopElementContainer", {0, -40}, {0, 190}, {0.5f, 1}, {0.5f, 1});
     bar->SetAnchors({0, 1}, {1, 1});
     bar->SetSizeDelta({0, 190});

@@ -6,7 +6,9 @@
 
 #include "boosters/BoosterUIController.h"
 
+#include "core/CameraController.h"
 #include "core/GameController.h"
+#include "core/Group.h"
 #include "core/MatchTrayLook.h"
 #include "core/StackCamera.h"
 #include "core/StackController.h"
@@ -75,11 +77,14 @@ TEST_F(LayoutTest, TheTopBarRidesOnTheBoardAndTheWaitingTrayReadsAsNext) {
                   0);
         auto* hud = Mintfall::InGameUIController::Instance();
         ASSERT_NE(hud, nullptr);
-        // Inside the funnel's walls, which stand at x = +-4.6 at the top, and near the board's top edge.
+        // Inside the funnel's walls, which stand at x = +-4.0 to 4.6 above their slants, and near
+        // the top of the board as drawn (the whole funnel, or a landscape frame of the heap).
         const Vector2 retry = WorldCentreOf(*hud->buttonRetry);
         EXPECT_GT(retry.x, 2.0f);
-        EXPECT_LT(retry.x, 4.6f - 0.8f);
-        EXPECT_NEAR(retry.y, 8.5f, 1.2f);
+        EXPECT_LT(retry.x, 4.0f - 0.5f);
+        const Camera* board = GameController::GameCamera();
+        const float viewTop = board->transform().position().y + board->orthographicSize;
+        EXPECT_NEAR(retry.y, std::min(viewTop, 9.5f) - 1.0f, 1.2f);
         EXPECT_NEAR(WorldCentreOf(*hud->levelText).x, 0, 0.05f);
 
         auto* tray = Mintfall::StackController::Instance();
@@ -108,6 +113,49 @@ TEST_F(LayoutTest, TheTopBarRidesOnTheBoardAndTheWaitingTrayReadsAsNext) {
         const Vector2 at = WorldCentreOf(*label->label);
         EXPECT_NEAR(at.x, next->back->transform().position().x, 0.05f) << "over the tray it names";
         EXPECT_GT(at.y, next->back->transform().position().y);
+    }
+}
+
+// A landscape window has width to spare: the board is framed from its floor
+// up to the heap, so a small level is drawn larger, and every pile of a big
+// one stays in view below the top bar. Portrait keeps the plain fit.
+TEST_F(LayoutTest, ALandscapeWindowFramesTheHeapAndKeepsEveryPileInView) {
+    const struct {
+        int w, h;
+        int64_t level;
+        bool larger;
+    } cases[] = {{270, 480, 1, false}, {800, 450, 1, true}, {800, 450, 25, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " level " + std::to_string(c.level));
+        auto o = Options();
+        o.width = c.w;
+        o.height = c.h;
+        o.level = c.level;
+        Boot(o);
+        ASSERT_GT(StepUntil([] {
+                      auto* g = GameController::Instance();
+                      return g && g->IsGameStarted();
+                  }, 3000),
+                  0);
+        StepFrames(2);
+        auto* framing = Mintfall::CameraController::Instance();
+        ASSERT_NE(framing, nullptr);
+        if (c.larger) {
+            EXPECT_GT(framing->Zoom(), 1.2f);
+        } else if (c.w < c.h) {
+            EXPECT_EQ(framing->Zoom(), 1.0f);
+        }
+        const Camera* cam = GameController::GameCamera();
+        const float bottom = cam->transform().position().y - cam->orthographicSize;
+        const float top = cam->transform().position().y + cam->orthographicSize;
+        EXPECT_NEAR(bottom, Mintfall::PuzzleCameras::MainCameraPosition.y - Mintfall::PuzzleCameras::ViewSize.y / 2, 0.01f)
+            << "the tray and the bar keep their floor";
+        const float barLine = top - (top - bottom) * Mintfall::CameraController::TopBarShare;
+        for (const auto& g : GameController::Instance()->GroupList) {
+            if (g) {
+                EXPECT_LT(g->transform().position().y, barLine) << "a pile under the top bar or out of view";
+            }
+        }
     }
 }
 
