@@ -227,30 +227,24 @@ const TextureCache::Texture* TextureCache::GetVariant(const std::shared_ptr<cons
 
 void TextureCache::ReleaseDead() {
     for (auto it = records_.begin(); it != records_.end();) {
-        if (it->second.owner.expired()) {
-            Free(it->second);
-            it = records_.erase(it);
-        } else {
+        if (!it->second.owner.expired()) {
             ++it;
+            continue;
         }
+        Free(it->second);
+        it = records_.erase(it);
     }
 }
 
 void TextureCache::Sweep(bool allVariants) {
-    for (auto it = records_.begin(); it != records_.end();) {
-        Record& r = it->second;
-        if (r.owner.expired()) {
-            Free(r);
-            it = records_.erase(it);
-            continue;
-        }
+    ReleaseDead();
+    for (auto& [key, r] : records_) {
         if (frame_ - r.baseUsed > TextureLifetimeFrames) FreeBase(r);
         std::erase_if(r.variants, [&](Variant& v) {
             if (!allVariants && frame_ - v.lastUsed <= VariantLifetimeFrames) return false;
             FreeVariant(v);
             return true;
         });
-        ++it;
     }
 }
 
