@@ -11,6 +11,9 @@ namespace {
 struct KvState {
     bool loaded = false;
     nlohmann::json data = nlohmann::json::object();
+    // A folder that refuses the file is told once, and again only after a
+    // save has got through; several callers save at start-up alone.
+    bool toldCannotSave = false;
 };
 KvState& S() {
     static KvState s;
@@ -61,7 +64,16 @@ void KeyValueStore::SetFloat(const std::string& key, float value) { Data()[key] 
 void KeyValueStore::DeleteKey(const std::string& key) { Data().erase(key); }
 void KeyValueStore::DeleteAll() { Data() = nlohmann::json::object(); }
 
-void KeyValueStore::Save() { Files::WriteTextAtomic(FilePath(), Data().dump(2)); }
+void KeyValueStore::Save() {
+    std::string error;
+    if (Files::WriteTextAtomic(FilePath(), Data().dump(2), &error)) {
+        S().toldCannotSave = false;
+        return;
+    }
+    if (S().toldCannotSave) return;
+    S().toldCannotSave = true;
+    Log::Error(error);
+}
 
 void KeyValueStore::Reload() { S() = KvState{}; }
 
