@@ -1,4 +1,5 @@
 #include "engine/Display.h"
+#include "engine/WindowManager.h"
 
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <optional>
@@ -148,8 +150,9 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
         place = WindowPlacement::Choose(Desktops(), options.remembered);
     }
     const bool fullscreen = options.fullscreen || (options.width <= 0 && options.remembered && options.remembered->fullscreen);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Full screen comes after the window exists, once we know whether a
+    // window manager will carry it out.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const int x = place.x ? *place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = place.y ? *place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     d->window_ = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
@@ -181,6 +184,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
         if (!d->renderer_) return fail(SDL_GetError());
     }
     d->software_ = IsSoftware(d->renderer_);
+    if (fullscreen) d->SetFullScreen(true);
     Display* self = d.get();
     Screen::SetFullScreenHandler([self](bool on) { self->SetFullScreen(on); });
     Screen::SetFullScreen(fullscreen);
@@ -268,11 +272,43 @@ WindowPlacement Display::Placement() const {
 }
 
 bool Display::FullScreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ && (covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Display::CoverDisplay(bool on) {
+    if (on) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &r) != 0) {
+            Log::Warningf("Display: full screen could not be entered: {}", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, r.x, r.y);
+        SDL_SetWindowSize(window_, r.w, r.h);
+        covering_ = true;
+        return;
+    }
+    // A window opened full screen is still full screen to SDL; its size is
+    // set back by hand below, since nobody answers SDL's own request.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+    covering_ = false;
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    const int x = windowed_.x ? *windowed_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = windowed_.y ? *windowed_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    SDL_SetWindowPosition(window_, x, y);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
 }
 
 void Display::SetFullScreen(bool on) {
     if (!window_ || on == FullScreen()) return;
+    // Without a window manager SDL's request goes unanswered while SDL takes
+    // the window as display-sized, and the game would draw a picture the
+    // window cannot show.
+    if (!HasWindowManager(window_)) {
+        CoverDisplay(on);
+        Refresh();
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warningf("Display: full screen could not be {}: {}", on ? "entered" : "left", SDL_GetError());
         return;

@@ -86,6 +86,10 @@ private:
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     WindowPlacement windowed_;
+    /// Full screen done by covering the display with the window itself,
+    /// where no window manager would carry out SDL's request.
+    bool covering_ = false;
+    void CoverDisplay(bool on);
 };
 
 }  // namespace Engine

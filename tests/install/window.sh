@@ -8,7 +8,7 @@
 set -euo pipefail
 game="$1" desktop="$2"
 fail() { echo "window: $*" >&2; exit 1; }
-for tool in Xvfb xprop xwininfo; do command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"; done
+for tool in Xvfb xprop xwininfo xdotool; do command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"; done
 
 work="$(mktemp -d)"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -49,6 +49,42 @@ read -r w h corner middle < <(sed 's/^[^ ]* //' <<<"$icon" | tr -d ' ' | tr ',' 
 [ "${w:-}" = 64 ] && [ "${h:-}" = 64 ] || fail "the window's icon is '${w:-none}x${h:-none}', not 64x64"
 [ $((corner >> 24)) -eq 0 ] || fail "the icon's corner is not clear (0x$(printf %08x "$corner"))"
 [ $((middle >> 24)) -eq 255 ] || fail "the icon's middle is not opaque (0x$(printf %08x "$middle"))"
+
+# --- Full screen with no window manager to carry it out: F11 covers the screen
+# with the window and gives its size back, so the picture is never drawn for
+# a size the window does not have.
+size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+mkdir "$work/full"
+"$game" --seed 1 --frames 100000 --data-dir "$work/full" >"$work/full.log" 2>&1 &
+pid=$!
+win=""
+for _ in $(seq 300); do
+  win="$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Mintfall".*/\1/p' | head -1)"
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { cat "$work/full.log" >&2; fail "no window for the full-screen case"; }
+windowed="$(size "$win")"
+full=""
+# Keys wait for the level to open; press until the window covers the screen.
+for _ in $(seq 40); do
+  xdotool key --window "$win" F11
+  sleep 0.5
+  full="$(size "$win")"
+  [ "$full" = "${screen_w}x${screen_h}" ] && break
+done
+[ "$full" = "${screen_w}x${screen_h}" ] || fail "F11 left the window at $full on a ${screen_w}x${screen_h} screen"
+xdotool key --window "$win" F11
+back=""
+for _ in $(seq 20); do
+  sleep 0.25
+  back="$(size "$win")"
+  [ "$back" = "$windowed" ] && break
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+[ "$back" = "$windowed" ] || fail "leaving full screen left the window at $back, not $windowed"
+echo "full screen: $windowed -> $full -> $back"
 
 # The game writes one key to a line.
 field() { sed -n "s/^ *\"$1\": *\(-\{0,1\}[0-9][0-9]*\).*/\1/p" "$2"; }
