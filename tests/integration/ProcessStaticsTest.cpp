@@ -100,17 +100,7 @@ const Known known[] = {
     {"ModuleRegistry.cpp", "Platform::ModuleRegistry::Global()::registry", nullptr,
      "module types, registered during start-up"},
     {"BoosterSetup.cpp", "Mintfall::BoosterSetup::Configs()::configs", nullptr, "authored booster records, read once"},
-    {"*", "Engine::detail::ExactTypeKey<*", nullptr, "a type's identity, never written"},
-    {"*", "Mintfall::AllBoosterTypes", nullptr, Authored},
-    {"*", "Mintfall::GroupTemplates::All", nullptr, Authored},
-    {"*", "Mintfall::PanelKit::Centre", nullptr, Authored},
-    {"*", "Mintfall::PuzzleCameras::*", nullptr, Authored},
-    {"*", "Mintfall::Utils::Abbreviations", nullptr, Authored},
-    {"ColorType.cpp", "Mintfall::(anonymous namespace)::kNames", nullptr, Authored},
-    {"ObstacleType.cpp", "Mintfall::(anonymous namespace)::kNames", nullptr, Authored},
-    {"Layers.cpp", "Mintfall::(anonymous namespace)::kLayers", nullptr, Authored},
     {"Layers.cpp", "Engine::LayerMask::LayerToName*", nullptr, Authored},
-    {"InputEvent.cpp", "Engine::(anonymous namespace)::k*", nullptr, Authored},
     {"MeshRenderer.cpp", "Engine::(anonymous namespace)::Diffuse", nullptr, Authored},
     {"MeshRenderer.cpp", "Engine::(anonymous namespace)::LightDirection", nullptr, Authored},
     {"Tween.cpp", "Engine::Tween::Target() const::none", nullptr, Authored},
@@ -153,47 +143,61 @@ bool Matches(const Known& k, const Static& s) {
 }
 
 // Writable storage with static duration in the game's own namespaces, as the
-// symbol table of each library names it.
+// symbol table of each library names it. The section tells writable from
+// read-only: sanitizer builds emit even constants as symbols of their own.
 std::set<Static> GameStatics(std::string* error) {
     std::set<Static> out;
     std::stringstream libraries(MINTFALL_GAME_LIBRARIES);
     for (std::string library; std::getline(libraries, library, '|');) {
-        const std::string command = "nm -C -A --defined-only '" + library + "' 2>/dev/null";
+        const std::string command = "objdump -t -C '" + library + "' 2>/dev/null";
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
         if (!pipe) {
-            *error = "cannot run nm";
+            *error = "cannot run objdump";
             return {};
         }
         size_t lines = 0;
+        std::string member;
         char buffer[4096];
         while (fgets(buffer, sizeof buffer, pipe.get())) {
             ++lines;
             std::string line(buffer);
             if (!line.empty() && line.back() == '\n') line.pop_back();
-            // library:member.o:address type name
-            const size_t afterLibrary = line.find(".a:");
-            if (afterLibrary == std::string::npos) continue;
-            const size_t memberEnd = line.find(':', afterLibrary + 3);
-            if (memberEnd == std::string::npos) continue;
-            std::string member = line.substr(afterLibrary + 3, memberEnd - afterLibrary - 3);
-            if (member.size() > 2 && member.compare(member.size() - 2, 2, ".o") == 0) member.resize(member.size() - 2);
-            const size_t typeAt = line.find(' ', memberEnd + 1);
-            if (typeAt == std::string::npos || typeAt + 3 > line.size()) continue;
-            const char type = line[typeAt + 1];
-            if (std::string("bBdDuVv").find(type) == std::string::npos) continue;
-            const std::string symbol = line.substr(typeAt + 3);
+            // "Name.cpp.o:     file format elf64-x86-64" opens each member.
+            if (const size_t format = line.find(":     file format "); format != std::string::npos) {
+                member = line.substr(0, format);
+                if (member.size() > 2 && member.compare(member.size() - 2, 2, ".o") == 0) member.resize(member.size() - 2);
+                continue;
+            }
+            // address, seven flag characters, section, a tab, size, name
+            const size_t flagsAt = line.find(' ');
+            if (flagsAt == std::string::npos || line.size() < flagsAt + 9) continue;
+            const char binding = line[flagsAt + 1];
+            const size_t sectionEnd = line.find('\t', flagsAt + 9);
+            if (sectionEnd == std::string::npos) continue;
+            const std::string section = line.substr(flagsAt + 9, sectionEnd - flagsAt - 9);
+            // Objects, and thread-local ones, which carry no object flag.
+            const bool threadLocal = section.rfind(".tbss", 0) == 0 || section.rfind(".tdata", 0) == 0;
+            if (line[flagsAt + 7] != 'O' && !threadLocal) continue;
+            const bool writable = (section.rfind(".bss", 0) == 0 || section.rfind(".data", 0) == 0 ||
+                                   section.rfind(".tbss", 0) == 0 || section.rfind(".tdata", 0) == 0 ||
+                                   section == "*COM*") &&
+                                  section.rfind(".data.rel.ro", 0) != 0;
+            if (!writable) continue;
+            const size_t nameAt = line.find(' ', sectionEnd + 1);
+            if (nameAt == std::string::npos) continue;
+            const std::string symbol = line.substr(nameAt + 1);
             const bool ours = symbol.rfind("Engine::", 0) == 0 || symbol.rfind("Platform::", 0) == 0 ||
                               symbol.rfind("Oriel::", 0) == 0 || symbol.rfind("Mintfall::", 0) == 0;
-            if (!ours) continue;
+            if (!ours || symbol.rfind("guard variable", 0) == 0) continue;
             // The registrations themselves.
             const std::string registration = "::registration";
             if (symbol.size() > registration.size() &&
                 symbol.compare(symbol.size() - registration.size(), registration.size(), registration) == 0)
                 continue;
-            out.insert({type == 'b' || type == 'd' ? member : "*", symbol});
+            out.insert({binding == 'l' ? member : "*", symbol});
         }
         if (lines == 0) {
-            *error = "nm read nothing from " + library;
+            *error = "objdump read nothing from " + library;
             return {};
         }
     }
