@@ -9,6 +9,8 @@
 #include "core/LevelValidator.h"
 #include "engine/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

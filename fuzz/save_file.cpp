@@ -26,6 +26,8 @@
 #include "services/SessionManager.h"
 #include "services/Vibration.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -30,6 +30,7 @@
 #include "scenes/art/IconArt.h"
 
 #include <malloc.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>

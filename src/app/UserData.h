@@ -3,7 +3,7 @@
 #include "engine/Event.h"
 #include "services/AnalyticsEvents.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>

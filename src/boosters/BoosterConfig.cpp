@@ -1,5 +1,7 @@
 #include "boosters/BoosterConfig.h"
 
+#include <nlohmann/json.hpp>
+
 #include <limits>
 #include <set>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 #include "boosters/BoosterEnums.h"
 #include "engine/Graphics.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include "core/LevelDataError.h"
 
+#include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
 #include <algorithm>

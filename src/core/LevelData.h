@@ -3,7 +3,7 @@
 #include "core/ObstacleType.h"
 #include "engine/Math.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <map>

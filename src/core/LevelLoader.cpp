@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Mintfall {
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/LevelLoader.h"
 
+#include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
 #include <sys/wait.h>

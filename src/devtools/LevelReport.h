@@ -1,7 +1,7 @@
 #pragma once
 #include "devtools/AutoplayRun.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <string>

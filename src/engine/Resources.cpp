@@ -3,6 +3,8 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 
 std::string Resources::PathOf(const std::string& name, const std::string& extension) {

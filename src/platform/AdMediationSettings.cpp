@@ -3,6 +3,8 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <stdexcept>
 

@@ -1,5 +1,7 @@
 #include "platform/AnalyticsRecords.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Platform {
 
 namespace {

@@ -30,6 +30,8 @@
 #include "ui/PortraitCanvasFit.h"
 #include "util/Utils.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 #include "boosters/BoosterConfig.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <vector>

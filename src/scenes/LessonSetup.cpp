@@ -24,6 +24,8 @@
 #include "ui/TutorialObstacles.h"
 #include "ui/TutorialTray.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <functional>
 

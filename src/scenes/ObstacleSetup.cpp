@@ -13,6 +13,8 @@
 #include "scenes/templates/FakeCoinTemplate.h"
 #include "scenes/templates/JailCellTemplate.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Mintfall {
 
 void ObstacleSetup::AssignTemplates(ObstacleController& controller) {

@@ -38,6 +38,8 @@
 #include "ui/NextTrayLabel.h"
 #include "util/Utils.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace Mintfall {

@@ -12,6 +12,8 @@
 #include "services/AdManager.h"
 #include "services/ServiceModules.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Mintfall::Scenes {
 
 void AddEngineSystems(Engine::Runtime& runtime) {

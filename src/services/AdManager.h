@@ -6,7 +6,7 @@
 #include "services/SdkModule.h"
 #include "services/SettingsProvider.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "services/AdManagerSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <limits>
 #include <stdexcept>
 

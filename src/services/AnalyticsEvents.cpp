@@ -2,6 +2,8 @@
 
 #include "platform/Analytics.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Oriel {
 
 using Platform::Analytics;

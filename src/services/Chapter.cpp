@@ -6,6 +6,8 @@
 #include "engine/Runtime.h"
 #include "services/TaskRunner.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <set>
 

@@ -1,6 +1,8 @@
 #include "services/Extensions.h"
 #include "engine/GameObject.h"
 
+#include <gmpxx.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,7 @@
 #include "services/KestrelCustomGameEvent.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Oriel {
 
 KestrelCustomGameEvent::KestrelCustomGameEvent(std::string eventName, std::string attributionPayload_,

@@ -9,6 +9,7 @@
 #include "services/Base64.h"
 #include "services/NumberCulture.h"
 
+#include <gmpxx.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -451,6 +452,8 @@ float SecurePrefs::ReadFloat(const std::string& key, float neutral) {
 bool SecurePrefs::ReadBool(const std::string& key, bool neutral) {
     return ReadOr(key, neutral, std::string(neutral ? "True" : "False"), [&] { return GetBool(key); });
 }
+
+mpz_class SecurePrefs::ReadBigInteger(const std::string& key) { return ReadBigInteger(key, 0); }
 
 mpz_class SecurePrefs::ReadBigInteger(const std::string& key, const mpz_class& neutral) {
     return ReadOr(key, neutral, neutral.get_str(10), [&] { return GetBigInteger(key); });

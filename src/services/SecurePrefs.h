@@ -4,8 +4,8 @@
 #include "services/SecurePrefsSettings.h"
 #include "services/SettingsProvider.h"
 
-#include <gmpxx.h>
-#include <nlohmann/json.hpp>
+#include "services/BigIntegerFwd.h"
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <limits>
@@ -72,7 +72,8 @@ public:
                             int64_t lowest = std::numeric_limits<int64_t>::min());
     static float ReadFloat(const std::string& key, float neutral = 0);
     static bool ReadBool(const std::string& key, bool neutral = false);
-    static mpz_class ReadBigInteger(const std::string& key, const mpz_class& neutral = 0);
+    static mpz_class ReadBigInteger(const std::string& key);
+    static mpz_class ReadBigInteger(const std::string& key, const mpz_class& neutral);
     /// Nothing for a missing key; text that is not JSON is warned about and removed.
     static std::optional<nlohmann::json> ReadJson(const std::string& key);
 

@@ -1,5 +1,7 @@
 #include "services/SecurePrefsSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace Oriel {

@@ -10,6 +10,8 @@
 #include "services/SessionManager.h"
 #include "services/Vibration.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Oriel {
 
 void ServiceModules::Register(Platform::ModuleRegistry& registry) {

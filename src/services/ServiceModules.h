@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/ModuleRegistry.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Oriel {
 

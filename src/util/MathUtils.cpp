@@ -1,5 +1,7 @@
 #include "util/MathUtils.h"
 
+#include <gmpxx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

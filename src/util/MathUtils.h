@@ -1,5 +1,5 @@
 #pragma once
-#include <gmpxx.h>
+#include "services/BigIntegerFwd.h"
 
 #include <cstdint>
 

@@ -8,6 +8,8 @@
 #include "engine/Transform.h"
 #include "engine/Tweens.h"
 
+#include <gmpxx.h>
+
 #include <algorithm>
 
 #include "services/Extensions.h"

@@ -13,6 +13,7 @@
 #include "support/StartedStoreFixture.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>

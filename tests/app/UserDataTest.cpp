@@ -5,6 +5,7 @@
 #include "support/StartedStoreFixture.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "platform/Analytics.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 

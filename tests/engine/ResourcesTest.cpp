@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 TEST(Resources, ABadJsonResourceIsLoggedAndGivesNothing) {
     TestSupport::TempDir dir;

@@ -7,6 +7,7 @@
 #include "services/SessionManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using Platform::AdMediation;
 

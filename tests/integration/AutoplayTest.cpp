@@ -16,6 +16,7 @@
 #include "platform/NativeDialog.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <set>
 #include <string>

@@ -5,6 +5,7 @@
 #include "engine/Files.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 

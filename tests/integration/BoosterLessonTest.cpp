@@ -42,6 +42,7 @@
 #include "ui/TutorialBoosterUndo.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>

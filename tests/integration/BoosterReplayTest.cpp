@@ -23,6 +23,7 @@
 #include "ui/InGameUIController.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>

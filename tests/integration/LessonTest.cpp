@@ -36,6 +36,7 @@
 #include "ui/TutorialTray.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <map>

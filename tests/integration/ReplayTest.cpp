@@ -32,6 +32,7 @@
 #include "ui/ReviveUIController.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>

@@ -19,6 +19,7 @@
 #include "ui/SettingsUIController.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 

@@ -20,6 +20,7 @@
 #include "services/SessionManager.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 

@@ -11,6 +11,7 @@
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <string>

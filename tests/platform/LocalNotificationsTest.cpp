@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

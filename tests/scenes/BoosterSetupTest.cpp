@@ -3,6 +3,7 @@
 #include "scenes/BoosterSetup.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 

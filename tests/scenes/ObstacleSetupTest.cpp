@@ -15,6 +15,7 @@
 #include "services/SecurePrefsTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <map>

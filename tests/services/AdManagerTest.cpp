@@ -14,6 +14,7 @@
 #include "support/StartedStoreFixture.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <limits>
 

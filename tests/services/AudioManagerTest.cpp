@@ -9,6 +9,7 @@
 #include "support/StartedStoreFixture.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

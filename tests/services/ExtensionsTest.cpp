@@ -1,5 +1,6 @@
 #include "services/Extensions.h"
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

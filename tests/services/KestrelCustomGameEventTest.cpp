@@ -3,6 +3,7 @@
 #include "services/KestrelCustomGameEvent.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using Platform::Analytics;
 

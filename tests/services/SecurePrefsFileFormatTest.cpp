@@ -1,6 +1,8 @@
 #include "services/SecurePrefsTestSupport.h"
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include "services/ServiceModules.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

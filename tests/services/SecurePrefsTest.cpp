@@ -4,6 +4,8 @@
 #include "services/SecurePrefsTestSupport.h"
 
 #include <gmock/gmock.h>
+#include <gmpxx.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 

@@ -9,6 +9,7 @@
 #include "support/StartedStoreFixture.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 using Engine::LogCapture;
 using Engine::LogLevel;

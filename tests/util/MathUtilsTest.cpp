@@ -1,5 +1,6 @@
 #include "util/MathUtils.h"
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

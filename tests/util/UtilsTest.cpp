@@ -1,5 +1,6 @@
 #include "util/Utils.h"
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <limits>

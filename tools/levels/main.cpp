@@ -20,6 +20,7 @@
 #include "devtools/AutoplaySoak.h"
 #include "devtools/LevelReport.h"
 
+#include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 #include <CLI/CLI.hpp>
 
