@@ -126,5 +126,8 @@ template <class List>
 LiveRange<List> Live(const List& list) {
     return LiveRange<List>(list);
 }
+/// A temporary list would be gone before the loop body runs.
+template <class List>
+void Live(const List&& list) = delete;
 
 }  // namespace Engine
