@@ -21,13 +21,20 @@ unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 SDL_RENDER_DRIVER=software
 screen_w=1280 screen_h=1024
 
+# The game's window, once it is mapped (empty before).
+game_window() { xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Mintfall".*/\1/p' | head -1; }
+# A game for the case $1, in its own data folder, left running.
+start_game() {
+  mkdir "$work/$1"
+  "$game" --seed 1 --frames 100000 --data-dir "$work/$1" >"$work/$1.log" 2>&1 &
+  pid=$!
+}
+
 # --- The icon, read back from the window's property while it is open.
-mkdir "$work/icon"
-"$game" --seed 1 --frames 100000 --data-dir "$work/icon" >"$work/icon.log" 2>&1 &
-pid=$!
+start_game icon
 icon=""
 for _ in $(seq 300); do
-  win="$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Mintfall".*/\1/p' | head -1)"
+  win="$(game_window)"
   if [ -n "$win" ]; then
     icon="$(xprop -id "$win" -notype -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON 2>/dev/null || true)"
     class="$(xprop -id "$win" WM_CLASS 2>/dev/null || true)"
@@ -54,12 +61,10 @@ read -r w h corner middle < <(sed 's/^[^ ]* //' <<<"$icon" | tr -d ' ' | tr ',' 
 # with the window and gives its size back, so the picture is never drawn for
 # a size the window does not have.
 size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-mkdir "$work/full"
-"$game" --seed 1 --frames 100000 --data-dir "$work/full" >"$work/full.log" 2>&1 &
-pid=$!
+start_game full
 win=""
 for _ in $(seq 300); do
-  win="$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Mintfall".*/\1/p' | head -1)"
+  win="$(game_window)"
   [ -n "$win" ] && break
   sleep 0.1
 done
