@@ -45,7 +45,7 @@ OverlayUI* Overlay(Transform& root) {
 
 // A soft glow behind the booster's picture.
 GameObject* Glow(Transform& parent, Vector2 position, float size) {
-    UiImage* glow = Picture(parent, "ParticleBooster", HudArt::Sunburst(), position, {size, size});
+    UiImage* glow = Picture(parent, "ParticleBooster", HudArt::Sunburst, position, {size, size});
     glow->color = Color(1, 0.93f, 0.6f, 0.85f);
     glow->gameObject().SetActive(false);
     return &glow->gameObject();
@@ -76,7 +76,7 @@ GetBoosterPopUpUI* BuildOffer(Transform& root) {
     RectTransform* rvHolder = Rect(p, "GoButtonBuyRV", {-185, -280}, {340, 144});
     ButtonEx* rv = PillButton(rvHolder->transform(), "ButtonBuyWithRv", "FREE", Tone::Green, {0, 0}, 340, 60);
     rv->GetComponentInChildren<UiText>()->rectTransform().SetAnchoredPosition({40, 10});
-    Picture(rv->transform(), "VideoIcon", HudArt::VideoIcon(), {-95, 10}, {84, 84});
+    Picture(rv->transform(), "VideoIcon", HudArt::VideoIcon, {-95, 10}, {84, 84});
     ButtonEx* coin = PillButton(p, "ButtonBuyWithCoin", "", Tone::Blue, {185, -280}, 340, 60);
     UiImage* coinIcon = Picture(coin->transform(), "IconCoin", GameArt::Get("icon_coin"), {-90, 10}, {84, 84});
     UiText* price = coin->GetComponentInChildren<UiText>();

@@ -100,7 +100,7 @@ RetryUIController* BuildRetryPopup(Transform& root) {
     Transform& p = popup->transform();
     PanelBody(p, {0, -30}, {860, 760});
     RibbonTitle(p, "RESTART LEVEL?", false, {0, 345}, 900);
-    Picture(p, "IconDisc", HudArt::IconDisc(), {0, 120}, {230, 230});
+    Picture(p, "IconDisc", HudArt::IconDisc, {0, 120}, {230, 230});
     Picture(p, "Icon", HudArt::RetryButton(), {0, 128}, {190, 190});
     auto* message = Label(p, "Message", "You will lose your progress on this level.", 44, {0, -65}, {700, 130},
                           PanelInk);
@@ -141,14 +141,14 @@ UI::PanelWinUIController* BuildPanelWin(Transform& root) {
     RectTransform* popup = Rect(screen->transform(), "RectPopup", {0, 0}, {860, 900});
     popup->gameObject().SetActive(false);
     Transform& p = popup->transform();
-    Picture(p, "Rays", HudArt::Sunburst(), {0, 300}, {1300, 1300});
+    Picture(p, "Rays", HudArt::Sunburst, {0, 300}, {1300, 1300});
     PanelBody(p, {0, -60}, {860, 800});
     Picture(p, "Logo", GameArt::Get("logo"), {0, 60}, {360, 360});
-    UiImage* left = Picture(p, "StarLeft", HudArt::Star(), {-235, 515}, {170, 170});
+    UiImage* left = Picture(p, "StarLeft", HudArt::Star, {-235, 515}, {170, 170});
     left->transform().SetLocalEulerAngles({0, 0, 14});
-    UiImage* right = Picture(p, "StarRight", HudArt::Star(), {235, 515}, {170, 170});
+    UiImage* right = Picture(p, "StarRight", HudArt::Star, {235, 515}, {170, 170});
     right->transform().SetLocalEulerAngles({0, 0, -14});
-    Picture(p, "StarMiddle", HudArt::Star(), {0, 565}, {220, 220});
+    Picture(p, "StarMiddle", HudArt::Star, {0, 565}, {220, 220});
     RibbonTitle(p, "LEVEL COMPLETE!", true, {0, 345}, 940);
     auto* message = Label(p, "Message", "Every coin sorted!", 48, {0, -175}, {700, 80}, PanelInk);
     message->resizeTextForBestFit = false;
@@ -178,7 +178,7 @@ UI::PanelLoseUIController* BuildPanelLose(Transform& root) {
     auto* band = Rect(b, "Band", {0, -10}, {4000, 330})->gameObject().AddComponent<UiImage>();
     band->color = Color(Dimmer.r, Dimmer.g, Dimmer.b, 0.72f);
     band->raycastTarget = false;
-    UiImage* ribbon = Picture(b, "Ribbon", HudArt::Ribbon(false), {0, 40}, {1060, 249});
+    UiImage* ribbon = Picture(b, "Ribbon", [] { return HudArt::Ribbon(false); }, {0, 40}, {1060, 249});
     Label(ribbon->transform(), "Title", "OUT OF SPACE!", 92, {0, 20}, {760, 140}, Color::White(),
           Color::Hex(0x7d1620), 6);
     Label(b, "Subtitle", "The tray is full", 52, {0, -125}, {800, 80}, Color::Hex(0xffe0a0), Color::Hex(0x0a1230), 4);
@@ -241,7 +241,7 @@ UI::ReviveUIController* BuildRevive(Transform& root) {
 
     ButtonEx* revive = PillButton(p, "ButtonRevive", "REVIVE", Tone::Green, {0, -300}, 520, 64);
     revive->GetComponentInChildren<UiText>()->rectTransform().SetAnchoredPosition({44, 10});
-    Picture(revive->transform(), "VideoIcon", HudArt::VideoIcon(), {-150, 10}, {92, 92});
+    Picture(revive->transform(), "VideoIcon", HudArt::VideoIcon, {-150, 10}, {92, 92});
     ButtonEx* close = IconButton(p, "ButtonClose", GameArt::Get("button_close"), {385, 370}, {112, 112});
 
     auto* c = screen->gameObject().AddComponent<UI::ReviveUIController>();

@@ -62,6 +62,13 @@ UiImage* Picture(Transform& parent, const char* name, std::shared_ptr<const Engi
     return img;
 }
 
+UiImage* Picture(Transform& parent, const char* name, PaintLater paint, Vector2 position, Vector2 size,
+                 Vector2 anchor) {
+    UiImage* img = Picture(parent, name, std::shared_ptr<const Engine::Image>(), position, size, anchor);
+    img->paintImage = std::move(paint);
+    return img;
+}
+
 UiImage* Dim(Transform& parent, const char* name, float alpha) {
     auto* img = Stretched(parent, name)->gameObject().AddComponent<UiImage>();
     img->color = Color(Dimmer.r, Dimmer.g, Dimmer.b, alpha);
@@ -87,19 +94,19 @@ UiText* Label(Transform& parent, const char* name, const std::string& text, int 
 
 UiText* RibbonTitle(Transform& parent, const std::string& text, bool green, Vector2 position, float width) {
     const float scale = width / 980.0f;
-    UiImage* ribbon = Picture(parent, "Ribbon", HudArt::Ribbon(green), position, {width, 230 * scale});
+    UiImage* ribbon = Picture(parent, "Ribbon", [green] { return HudArt::Ribbon(green); }, position, {width, 230 * scale});
     const Color edge = green ? Color::Hex(0x1d6b24) : Color::Hex(0x7d1620);
     return Label(ribbon->transform(), "Title", text, static_cast<int>(84 * scale), {0, 18 * scale},
                  {700 * scale, 130 * scale}, Color::White(), edge, 5 * scale);
 }
 
-std::shared_ptr<const Engine::Image> ButtonArt(Tone tone) {
+const char* ButtonArt(Tone tone) {
     switch (tone) {
-        case Tone::Green: return GameArt::Get("button_green");
-        case Tone::Blue: return GameArt::Get("button_blue");
-        case Tone::Red: return GameArt::Get("button_red");
+        case Tone::Green: return "button_green";
+        case Tone::Blue: return "button_blue";
+        case Tone::Red: return "button_red";
     }
-    return GameArt::Get("button_green");
+    return "button_green";
 }
 
 Color ButtonInk(Tone tone) {
@@ -117,7 +124,7 @@ ButtonEx* PillButton(Transform& parent, const char* name, const std::string& lab
                      float width, int fontSize) {
     RectTransform* rt = Rect(parent, name, position, {width, 144});
     auto* img = rt->gameObject().AddComponent<UiImage>();
-    img->sprite = SpriteOf(ButtonArt(tone));
+    img->paintImage = [art = ButtonArt(tone)] { return GameArt::Get(art); };
     img->sprite.border = {72, 0, 72, 0};
     img->type = UiImage::Type::Sliced;
     auto* button = rt->gameObject().AddComponent<ButtonEx>();
@@ -140,7 +147,7 @@ ButtonEx* IconButton(Transform& parent, const char* name, std::shared_ptr<const 
 
 UiImage* PanelBody(Transform& parent, Vector2 position, Vector2 size) {
     auto* img = Rect(parent, "Panel", position, size)->gameObject().AddComponent<UiImage>();
-    img->sprite = SpriteOf(GameArt::Get("panel"));
+    img->paintImage = [] { return GameArt::Get("panel"); };
     const float c = InterfaceArt::PanelCorner;
     img->sprite.border = {c, c, c, c};
     img->type = UiImage::Type::Sliced;

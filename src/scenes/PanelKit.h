@@ -2,6 +2,7 @@
 #include "engine/Math.h"
 #include "engine/Graphics.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -39,6 +40,11 @@ Engine::Sprite SpriteOf(std::shared_ptr<const Engine::Image> image);
 /// An image that lets taps through.
 Engine::UI::Image* Picture(Engine::Transform& parent, const char* name, std::shared_ptr<const Engine::Image> image,
                            Engine::Vector2 position, Engine::Vector2 size, Engine::Vector2 anchor = Centre);
+/// Paints the picture when it is first shown: most panels never open in a
+/// level, and their art would otherwise be painted at every start.
+using PaintLater = std::function<std::shared_ptr<const Engine::Image>()>;
+Engine::UI::Image* Picture(Engine::Transform& parent, const char* name, PaintLater paint, Engine::Vector2 position,
+                           Engine::Vector2 size, Engine::Vector2 anchor = Centre);
 /// A full-screen dimmer of the given alpha; it takes the taps on what lies below.
 Engine::UI::Image* Dim(Engine::Transform& parent, const char* name, float alpha);
 /// Bold text that shrinks to fit its box, down to half its size.

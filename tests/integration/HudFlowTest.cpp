@@ -10,12 +10,14 @@
 #include "core/StackController.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/NativeDialog.h"
+#include "scenes/HudArt.h"
 #include "scenes/art/GameArt.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/DialogUIController.h"
@@ -168,6 +170,26 @@ TEST_F(HudFlowTest, NextLevelWaitsForTheWinPanelAndAdvancesOnce) {
     game->Step();
     game->Step();
     EXPECT_EQ(Game().CurrentLevel, level + 1);
+}
+
+TEST_F(HudFlowTest, TheWinPanelsRaysArePaintedWhenThePanelFirstShows) {
+    auto* win = Mintfall::UI::PanelWinUIController::Instance();
+    ASSERT_NE(win, nullptr);
+    Transform* rays = win->rectPopup->transform().Find("Rays");
+    ASSERT_NE(rays, nullptr);
+    auto* image = rays->gameObject().GetComponent<Engine::UI::Image>();
+    ASSERT_NE(image, nullptr);
+    game->renderer()->CaptureFrame();
+    EXPECT_EQ(image->sprite.image, nullptr) << "a level that is never won never paints them";
+    Game().TriggerWin();
+    ASSERT_TRUE(WaitForPanel(Mintfall::HudPanel::Win));
+    // Headless frames are drawn only when captured.
+    ASSERT_GT(StepUntil([&] {
+                  game->renderer()->CaptureFrame();
+                  return image->sprite.image != nullptr;
+              }, 120),
+              0);
+    EXPECT_EQ(image->sprite.image, Mintfall::HudArt::Sunburst());
 }
 
 }  // namespace

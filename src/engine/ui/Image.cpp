@@ -47,6 +47,14 @@ std::shared_ptr<const Engine::Image> Image::GreyscaleOf(const std::shared_ptr<co
     return grey;
 }
 
+void Image::PaintPending() const {
+    if (!paintImage) return;
+    auto& self = const_cast<Image&>(*this);
+    auto paint = std::move(self.paintImage);
+    self.paintImage = nullptr;
+    if (!sprite.image) self.sprite.image = paint();
+}
+
 float Image::PixelsPerCanvasUnit() const {
     Canvas* c = canvas();
     const float reference = c ? c->referencePixelsPerUnit() : 100.0f;
@@ -54,12 +62,14 @@ float Image::PixelsPerCanvasUnit() const {
 }
 
 Vector2 Image::preferredSize() const {
+    PaintPending();
     if (!sprite) return {};
     const float p = PixelsPerCanvasUnit();
     return {sprite.WidthPixels() / p, sprite.HeightPixels() / p};
 }
 
 void Image::SetNativeSize() {
+    PaintPending();
     if (!sprite) return;
     RectTransform& rt = rectTransform();
     rt.SetAnchorMax(rt.anchorMin());
@@ -69,6 +79,7 @@ void Image::SetNativeSize() {
 void Image::Draw(Graphics& g, const ScreenFrame& frame, float groupAlpha) {
     Color tint = DrawColor(groupAlpha);
     if (tint.a <= 0) return;
+    PaintPending();
     std::shared_ptr<const Engine::Image> image = sprite ? sprite.image : nullptr;
     if (greyscale) {
         image = GreyscaleOf(image);

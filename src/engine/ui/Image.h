@@ -3,6 +3,7 @@
 #include "engine/Image.h"
 #include "engine/ui/Graphic.h"
 
+#include <functional>
 #include <memory>
 
 namespace Engine::UI {
@@ -34,6 +35,10 @@ public:
     bool preserveAspect = false;
     /// Draws the sprite (and colour) desaturated, as a grey material would.
     bool greyscale = false;
+    /// Paints `sprite.image` the first time the element is drawn or measured,
+    /// for the art of panels that may stay hidden all game. Used once, and
+    /// never when something sets `sprite.image` first.
+    std::function<std::shared_ptr<const Engine::Image>()> paintImage;
 
     /// Sizes the rectangle to the sprite's pixels at the canvas's reference
     /// pixels per unit (collapsing the anchors to anchorMin).
@@ -48,6 +53,8 @@ public:
     static std::shared_ptr<const Engine::Image> GreyscaleOf(const std::shared_ptr<const Engine::Image>& image);
 
 private:
+    // Measuring is const to callers but may need the picture painted first.
+    void PaintPending() const;
     float PixelsPerCanvasUnit() const;
     void DrawRadial(Graphics& g, const ScreenFrame& frame, const std::shared_ptr<const Engine::Image>& image, Rect src,
                     Rect local, Color tint, float amount) const;

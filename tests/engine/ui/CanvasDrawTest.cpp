@@ -167,6 +167,59 @@ TEST_F(CanvasDrawTest, SlicedKeepsBordersAndAspectAndNativeSizeFollowTheSprite) 
     EXPECT_EQ(icon->rectTransform().sizeDelta(), (Vector2{400, 200}));
 }
 
+TEST_F(CanvasDrawTest, APictureLeftToPaintIsPaintedOnceWhenFirstShownAndDrawsAsIfGivenUpFront) {
+    auto art = SolidImage(40, 20, {10, 200, 30});
+    int painted = 0;
+    auto paint = [&] {
+        ++painted;
+        return art;
+    };
+    Image* eager = MakeImage(canvas->transform(), "eager", {-200, 0}, {120, 60});
+    eager->sprite = Sprite::From(art);
+    eager->sprite.border = {4, 4, 4, 4};
+    eager->type = Image::Type::Sliced;
+    Image* later = MakeImage(canvas->transform(), "later", {200, 0}, {120, 60});
+    later->paintImage = paint;
+    later->sprite.border = eager->sprite.border;
+    later->type = Image::Type::Sliced;
+
+    // Hidden, or shown fully transparent: nothing is painted.
+    later->gameObject().SetActive(false);
+    Draw();
+    later->gameObject().SetActive(true);
+    later->color.a = 0;
+    Draw();
+    EXPECT_EQ(painted, 0);
+    EXPECT_EQ(later->sprite.image, nullptr);
+
+    later->color.a = 1;
+    auto c = Draw();
+    EXPECT_EQ(painted, 1);
+    ASSERT_EQ(c.size(), 18u);
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(c[9 + i].image, art);
+        EXPECT_EQ(c[9 + i].src, c[i].src);
+        EXPECT_EQ(c[9 + i].dst.width, c[i].dst.width);
+        EXPECT_EQ(c[9 + i].dst.x - c[i].dst.x, 400);
+    }
+    Draw();
+    later->SetNativeSize();
+    EXPECT_EQ(painted, 1) << "painted once, then kept";
+    EXPECT_EQ(later->rectTransform().sizeDelta(), (Vector2{40, 20}));
+
+    // Measuring needs the picture too; a sprite set before it is needed wins.
+    Image* measured = MakeImage(canvas->transform(), "measured", {}, {10, 10});
+    measured->paintImage = paint;
+    EXPECT_EQ(measured->preferredSize(), (Vector2{40, 20}));
+    EXPECT_EQ(painted, 2);
+    Image* replaced = MakeImage(canvas->transform(), "replaced", {}, {10, 10});
+    replaced->paintImage = paint;
+    replaced->sprite = Sprite::From(SolidImage(2, 2, {1, 2, 3}));
+    Draw();
+    EXPECT_EQ(painted, 2);
+    EXPECT_NE(replaced->sprite.image, art);
+}
+
 TEST_F(CanvasDrawTest, GreyMaterialDrawsOneSharedDesaturatedCopy) {
     auto red = SolidImage(2, 2, {200, 40, 40, 128});
     Image* a = MakeImage(canvas->transform(), "a", {}, {10, 10});
