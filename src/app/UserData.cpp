@@ -41,7 +41,7 @@ UserDataState& S() {
     return state;
 }
 
-const Oriel::ProcessState::Registration registration{
+const Oriel::ProcessState::Registration userDataRegistration{
     "UserData", Oriel::ProcessState::Stage::Game, &UserData::Reset, [] {
         const UserDataState& s = S();
         nlohmann::json boosters = nlohmann::json::object();

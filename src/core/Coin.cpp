@@ -33,7 +33,7 @@ std::optional<std::map<ColorType, int32_t>>& Counts() {
     return counts;
 }
 
-const Oriel::ProcessState::Registration registration{
+const Oriel::ProcessState::Registration coinRegistration{
     "Coin::CountDict", Oriel::ProcessState::Stage::Game, &Coin::ResetCounts, [] {
         nlohmann::json counts = nlohmann::json::object();
         if (Counts())

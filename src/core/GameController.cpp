@@ -52,7 +52,7 @@ namespace Mintfall {
 namespace {
 
 // The attempt being played; a fresh process has none yet.
-const Oriel::ProcessState::Registration registration{
+const Oriel::ProcessState::Registration gameControllerRegistration{
     "GameController::AttemptNum", Oriel::ProcessState::Stage::Game, [] { GameController::AttemptNum = 0; },
     [] { return nlohmann::json(GameController::AttemptNum); }};
 

@@ -27,7 +27,7 @@ namespace Mintfall {
 
 namespace {
 
-void RemoveFirst(std::vector<ColorType>& list, ColorType c) {
+void RemoveFirstColor(std::vector<ColorType>& list, ColorType c) {
     auto it = std::find(list.begin(), list.end(), c);
     if (it != list.end()) list.erase(it);
 }
@@ -74,7 +74,7 @@ void Group::Init(std::vector<ColorType>& colorList, int maxColor) {
         Coin* coin = coins[static_cast<size_t>(j)].get();
         if (coin) coin->Init(this, a);
         ++tally[a];
-        RemoveFirst(colorList, a);
+        RemoveFirstColor(colorList, a);
         ++run;
         if (!colorList.empty() && j < n - 1 && (run > 1 || n <= 3)) {
             if (used.size() < maxUsed) {

@@ -5,17 +5,17 @@
 namespace Mintfall {
 
 namespace {
-constexpr std::array<std::string_view, 3> kNames = {"JailCell", "FakeCoin", "Grass"};
+constexpr std::array<std::string_view, 3> kObstacleNames = {"JailCell", "FakeCoin", "Grass"};
 }  // namespace
 
 std::string_view ObstacleTypeName(ObstacleType type) {
     int v = static_cast<int>(type);
-    return v >= 0 && v < static_cast<int>(kNames.size()) ? kNames[v] : std::string_view("Unknown");
+    return v >= 0 && v < static_cast<int>(kObstacleNames.size()) ? kObstacleNames[v] : std::string_view("Unknown");
 }
 
 std::optional<ObstacleType> ObstacleTypeFromName(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<ObstacleType>(i);
+    for (size_t i = 0; i < kObstacleNames.size(); ++i)
+        if (kObstacleNames[i] == name) return static_cast<ObstacleType>(i);
     return std::nullopt;
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr size_t MaxRecords = 4096;
 constexpr int InitialMixChannels = 32;
 constexpr int MaxMixChannels = 256;
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float ClampVolume(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 AudioSystem* AudioSystem::current_ = nullptr;
@@ -67,13 +67,13 @@ bool AudioSystem::OpenDevice() {
     return true;
 }
 
-void AudioSystem::SetChannelVolume(AudioChannel channel, float volume) { bus_[Index(channel)].volume = Clamp01(volume); }
+void AudioSystem::SetChannelVolume(AudioChannel channel, float volume) { bus_[Index(channel)].volume = ClampVolume(volume); }
 void AudioSystem::SetChannelMute(AudioChannel channel, bool mute) { bus_[Index(channel)].mute = mute; }
 
 int AudioSystem::Level(const Voice& v) const {
     const Bus& bus = bus_[Index(v.source->outputChannel)];
     if (v.source->mute || bus.mute) return 0;
-    float level = Clamp01(Clamp01(v.source->volume) * std::max(0.0f, v.scale) * bus.volume);
+    float level = ClampVolume(ClampVolume(v.source->volume) * std::max(0.0f, v.scale) * bus.volume);
     return static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
 }
 
@@ -93,7 +93,7 @@ void AudioSystem::Start(const AudioSource& source, std::shared_ptr<const AudioCl
     v.startFrame = frame;
 
     const Bus& bus = bus_[Index(source.outputChannel)];
-    played_.push_back({clip->name, source.outputChannel, Clamp01(source.volume) * scale, source.mute || bus.mute,
+    played_.push_back({clip->name, source.outputChannel, ClampVolume(source.volume) * scale, source.mute || bus.mute,
                        v.loop, oneShot, frame});
     if (played_.size() > MaxRecords) played_.pop_front();
 

@@ -350,7 +350,7 @@ std::string Paths::ConfigFile(const std::string& name) { return Files::Join(Conf
 void Paths::Reset() { P() = PathState{}; }
 
 namespace {
-const ProcessState::Registration registration{"Paths", ProcessState::Stage::Engine, &Paths::Reset, [] {
+const ProcessState::Registration filesRegistration{"Paths", ProcessState::Stage::Engine, &Paths::Reset, [] {
     return nlohmann::json{{"assets", P().assets}, {"data", P().data}, {"dataNamed", P().dataNamed}};
 }};
 }  // namespace

@@ -27,7 +27,7 @@ std::optional<FrameErrors::Error> FrameErrors::Take() {
 void FrameErrors::Reset() { Kept().reset(); }
 
 namespace {
-const ProcessState::Registration registration{"FrameErrors", ProcessState::Stage::Engine, &FrameErrors::Reset,
+const ProcessState::Registration frameErrorsRegistration{"FrameErrors", ProcessState::Stage::Engine, &FrameErrors::Reset,
                                               [] { return nlohmann::json{{"kept", Kept().has_value()}}; }};
 }  // namespace
 

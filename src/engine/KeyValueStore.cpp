@@ -17,7 +17,7 @@ struct KvState {
     // save has got through; several callers save at start-up alone.
     bool toldCannotSave = false;
 };
-KvState& S() {
+KvState& SharedStore() {
     static KvState s;
     return s;
 }
@@ -25,7 +25,7 @@ std::string FilePath() { return Files::Join(Paths::PersistentDataDirectory(), "s
 }  // namespace
 
 nlohmann::json& KeyValueStore::Data() {
-    auto& s = S();
+    auto& s = SharedStore();
     if (!s.loaded) {
         s.loaded = true;
         s.data = nlohmann::json::object();
@@ -69,20 +69,20 @@ void KeyValueStore::DeleteAll() { Data() = nlohmann::json::object(); }
 void KeyValueStore::Save() {
     std::string error;
     if (Files::WriteTextAtomic(FilePath(), Data().dump(2), &error)) {
-        S().toldCannotSave = false;
+        SharedStore().toldCannotSave = false;
         return;
     }
-    if (S().toldCannotSave) return;
-    S().toldCannotSave = true;
+    if (SharedStore().toldCannotSave) return;
+    SharedStore().toldCannotSave = true;
     Log::Error(error);
 }
 
-void KeyValueStore::Reload() { S() = KvState{}; }
+void KeyValueStore::Reload() { SharedStore() = KvState{}; }
 
 namespace {
 // After the data folder: the store is read again from wherever that now points.
-const ProcessState::Registration registration{"KeyValueStore", ProcessState::Stage::Store, &KeyValueStore::Reload,
-                                              [] { return nlohmann::json{{"loaded", S().loaded}, {"data", S().data}}; }};
+const ProcessState::Registration keyValueStoreRegistration{"KeyValueStore", ProcessState::Stage::Store, &KeyValueStore::Reload,
+                                              [] { return nlohmann::json{{"loaded", SharedStore().loaded}, {"data", SharedStore().data}}; }};
 }  // namespace
 
 }  // namespace Engine

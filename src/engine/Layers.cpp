@@ -54,7 +54,7 @@ void LayerMask::Reset() {
 }
 
 namespace {
-const ProcessState::Registration registration{"LayerMask", ProcessState::Stage::Engine, &LayerMask::Reset,
+const ProcessState::Registration layersRegistration{"LayerMask", ProcessState::Stage::Engine, &LayerMask::Reset,
                                               [] {
                                                   nlohmann::json names = nlohmann::json::array();
                                                   for (int i = 0; i < 32; ++i) names.push_back(LayerMask::LayerToName(i));

@@ -54,13 +54,13 @@ Color SampleBilinear(const Image& img, float u, float v) {
     return r;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ShadeToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // "Over" onto straight alpha.
 void BlendOver(Color32& dst, Color src) {
     if (src.a <= 0) return;
     if (src.a >= 1) {
-        dst = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+        dst = {ShadeToByte(src.r), ShadeToByte(src.g), ShadeToByte(src.b), 255};
         return;
     }
     const Color d = dst.ToColor();

@@ -215,7 +215,7 @@ void ParticleSystem::AddVisualState(VisualHash& hash) const {
 
 namespace {
 // The reduced-motion choice thins every effect of the process.
-const ProcessState::Registration registration{"ParticleDensity", ProcessState::Stage::Engine,
+const ProcessState::Registration particleSystemRegistration{"ParticleDensity", ProcessState::Stage::Engine,
                                               [] { DensityShare() = 1; },
                                               [] { return nlohmann::json(DensityShare()); }};
 }  // namespace

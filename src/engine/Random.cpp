@@ -40,7 +40,7 @@ int Random::Range(int min, int max) {
 }
 
 namespace {
-const ProcessState::Registration registration{"Random", ProcessState::Stage::Engine,
+const ProcessState::Registration randomRegistration{"Random", ProcessState::Stage::Engine,
                                               [] { Random::InitState(StartSeed); }, [] { return nlohmann::json{{"seed", g_seed}}; }};
 }  // namespace
 

@@ -383,7 +383,7 @@ void Runtime::Unregister(Component& c) {
 
 namespace {
 // After the services, which hold their own subscriptions to it.
-const ProcessState::Registration registration{"AppEvents", ProcessState::Stage::Engine,
+const ProcessState::Registration runtimeRegistration{"AppEvents", ProcessState::Stage::Engine,
                                               [] { AppEvents::FocusChanged().Clear(); },
                                               [] { return nlohmann::json{{"focusListeners", AppEvents::FocusChanged().Count()}}; }};
 }  // namespace

@@ -15,30 +15,30 @@ struct ScreenState {
     bool fullScreen = false;
     Vector2 windowScale{1, 1};
 };
-ScreenState& State() {
+ScreenState& SharedScreen() {
     static ScreenState s;
     return s;
 }
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-float Screen::dpi() { return State().dpi; }
-bool Screen::fullScreen() { return State().fullScreen; }
-Vector2 Screen::windowScale() { return State().windowScale; }
+int Screen::width() { return SharedScreen().width; }
+int Screen::height() { return SharedScreen().height; }
+float Screen::dpi() { return SharedScreen().dpi; }
+bool Screen::fullScreen() { return SharedScreen().fullScreen; }
+Vector2 Screen::windowScale() { return SharedScreen().windowScale; }
 
 Vector2 Screen::WindowToScreenPoint(Vector2 window) {
-    const ScreenState& s = State();
+    const ScreenState& s = SharedScreen();
     return {window.x * s.windowScale.x, static_cast<float>(s.height) - window.y * s.windowScale.y};
 }
 
 void Screen::SetSize(int w, int h) {
-    State().width = w > 0 ? w : 1;
-    State().height = h > 0 ? h : 1;
+    SharedScreen().width = w > 0 ? w : 1;
+    SharedScreen().height = h > 0 ? h : 1;
 }
-void Screen::SetDpi(float value) { State().dpi = value; }
-void Screen::SetFullScreen(bool value) { State().fullScreen = value; }
-void Screen::SetWindowScale(Vector2 scale) { State().windowScale = scale; }
+void Screen::SetDpi(float value) { SharedScreen().dpi = value; }
+void Screen::SetFullScreen(bool value) { SharedScreen().fullScreen = value; }
+void Screen::SetWindowScale(Vector2 scale) { SharedScreen().windowScale = scale; }
 namespace {
 std::function<void(bool)>& FullScreenHandler() {
     static std::function<void(bool)> handler;
@@ -52,13 +52,13 @@ void Screen::RequestFullScreen(bool value) {
 void Screen::SetFullScreenHandler(std::function<void(bool)> handler) { FullScreenHandler() = std::move(handler); }
 
 void Screen::Reset() {
-    State() = ScreenState{};
+    SharedScreen() = ScreenState{};
     FullScreenHandler() = {};
 }
 
 namespace {
-const ProcessState::Registration registration{"Screen", ProcessState::Stage::Engine, &Screen::Reset, [] {
-    const ScreenState& s = State();
+const ProcessState::Registration screenRegistration{"Screen", ProcessState::Stage::Engine, &Screen::Reset, [] {
+    const ScreenState& s = SharedScreen();
     return nlohmann::json{{"size", {s.width, s.height}},
                           {"dpi", s.dpi},
                           {"fullScreen", s.fullScreen},

@@ -23,7 +23,7 @@ void StateDump::WriteSections(nlohmann::json& out) {
 void StateDump::Clear() { Sections().clear(); }
 
 namespace {
-const ProcessState::Registration registration{"StateDump", ProcessState::Stage::Engine, &StateDump::Clear, [] {
+const ProcessState::Registration stateDumpRegistration{"StateDump", ProcessState::Stage::Engine, &StateDump::Clear, [] {
     nlohmann::json names = nlohmann::json::array();
     for (const auto& entry : Sections()) names.push_back(entry.first);
     return nlohmann::json{{"sections", names}};

@@ -10,7 +10,7 @@
 namespace Engine {
 
 namespace {
-constexpr int MaxBakedSide = 4096;
+constexpr int MaxBakedTextureSide = 4096;
 constexpr long MaxBakedPixels = 4L * 1024 * 1024;
 
 Image Crop(const Image& image, int x, int y, int w, int h) {
@@ -168,7 +168,7 @@ const TextureCache::Texture* TextureCache::GetVariant(const std::shared_ptr<cons
     const Part all{0, 0, width, height};
     const Part p = part.value_or(all);
     if (p.width < 1 || p.height < 1 || p.x < 0 || p.y < 0 || p.x + p.width > width || p.y + p.height > height ||
-        p.width > MaxBakedSide || p.height > MaxBakedSide || static_cast<long>(p.width) * p.height > MaxBakedPixels)
+        p.width > MaxBakedTextureSide || p.height > MaxBakedTextureSide || static_cast<long>(p.width) * p.height > MaxBakedPixels)
         return nullptr;
     tint.a = 255;
     Record* r = Find(image);

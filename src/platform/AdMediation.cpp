@@ -390,7 +390,7 @@ void AdMediation::Reset() {
 }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration adMediationRegistration{
     "AdMediation", Engine::ProcessState::Stage::Services, &AdMediation::Reset, [] {
         const SdkState& s = S();
         size_t listeners = s.rewardedEvents.receivedReward.Count() + s.bannerEvents.loaded.Count() +

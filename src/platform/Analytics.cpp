@@ -15,7 +15,7 @@ struct AnalyticsState {
     JsonLinesFile file{"analytics.jsonl"};
 };
 
-AnalyticsState& S() {
+AnalyticsState& SharedAnalytics() {
     static AnalyticsState s;
     return s;
 }
@@ -33,8 +33,8 @@ nlohmann::json OptionalReward(const std::optional<AnalyticsReward>& reward) {
 
 void Analytics::Record(std::string name, nlohmann::json fields) {
     AnalyticsEvent e{std::move(name), std::move(fields)};
-    S().file.Append(e.ToJson());
-    S().events.push_back(std::move(e));
+    SharedAnalytics().file.Append(e.ToJson());
+    SharedAnalytics().events.push_back(std::move(e));
 }
 
 void Analytics::GameStarted() { Record("game_started", nlohmann::json::object()); }
@@ -124,28 +124,28 @@ void Analytics::CustomEvent(const GameEvent& event) {
                             {"is_called_explicitly", event.IsCalledExplicitly()}});
 }
 
-const std::vector<AnalyticsEvent>& Analytics::Events() { return S().events; }
+const std::vector<AnalyticsEvent>& Analytics::Events() { return SharedAnalytics().events; }
 
 std::vector<AnalyticsEvent> Analytics::EventsNamed(const std::string& name) {
     std::vector<AnalyticsEvent> out;
-    for (auto& e : S().events)
+    for (auto& e : SharedAnalytics().events)
         if (e.name == name) out.push_back(e);
     return out;
 }
 
 void Analytics::Reset() {
-    S().events.clear();
-    S().file.ResetWarning();
+    SharedAnalytics().events.clear();
+    SharedAnalytics().file.ResetWarning();
 }
 
-void Analytics::SetFileOutputEnabled(bool enabled) { S().file.SetEnabled(enabled); }
+void Analytics::SetFileOutputEnabled(bool enabled) { SharedAnalytics().file.SetEnabled(enabled); }
 
-std::string Analytics::FilePath() { return S().file.Path(); }
+std::string Analytics::FilePath() { return SharedAnalytics().file.Path(); }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration analyticsRegistration{
     "Analytics", Engine::ProcessState::Stage::Services, &Analytics::Reset, [] {
-        return nlohmann::json{{"events", S().events.size()}, {"fileOutput", S().file.Enabled()}};
+        return nlohmann::json{{"events", SharedAnalytics().events.size()}, {"fileOutput", SharedAnalytics().file.Enabled()}};
     }};
 }  // namespace
 

@@ -13,38 +13,38 @@ struct AttributionState {
     JsonLinesFile file{"attribution.jsonl"};
 };
 
-AttributionState& S() {
+AttributionState& SharedAttribution() {
     static AttributionState s;
     return s;
 }
 }  // namespace
 
 void Attribution::TrackAdRevenue(const AdRevenueRecord& r) {
-    S().file.Append({{"event", "ad_revenue"},
+    SharedAttribution().file.Append({{"event", "ad_revenue"},
                      {"source", r.source},
                      {"revenue", r.revenue},
                      {"currency", r.currency},
                      {"network", r.network},
                      {"ad_unit", r.adUnit},
                      {"placement", r.placement}});
-    S().records.push_back(r);
+    SharedAttribution().records.push_back(r);
 }
 
-const std::vector<AdRevenueRecord>& Attribution::Records() { return S().records; }
+const std::vector<AdRevenueRecord>& Attribution::Records() { return SharedAttribution().records; }
 
 void Attribution::Reset() {
-    S().records.clear();
-    S().file.ResetWarning();
+    SharedAttribution().records.clear();
+    SharedAttribution().file.ResetWarning();
 }
 
-void Attribution::SetFileOutputEnabled(bool enabled) { S().file.SetEnabled(enabled); }
+void Attribution::SetFileOutputEnabled(bool enabled) { SharedAttribution().file.SetEnabled(enabled); }
 
-std::string Attribution::FilePath() { return S().file.Path(); }
+std::string Attribution::FilePath() { return SharedAttribution().file.Path(); }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration attributionRegistration{
     "Attribution", Engine::ProcessState::Stage::Services, &Attribution::Reset, [] {
-        return nlohmann::json{{"records", S().records.size()}, {"fileOutput", S().file.Enabled()}};
+        return nlohmann::json{{"records", SharedAttribution().records.size()}, {"fileOutput", SharedAttribution().file.Enabled()}};
     }};
 }  // namespace
 

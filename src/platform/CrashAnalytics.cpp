@@ -13,7 +13,7 @@ struct CrashAnalyticsState {
     JsonLinesFile file{"crash_analytics.jsonl"};
 };
 
-CrashAnalyticsState& S() {
+CrashAnalyticsState& SharedCrashAnalytics() {
     static CrashAnalyticsState s;
     return s;
 }
@@ -23,25 +23,25 @@ void CrashAnalytics::LogEvent(const std::string& name, const Parameters& paramet
     // An array keeps the parameters in the order the caller gave them.
     nlohmann::json params = nlohmann::json::array();
     for (const auto& [key, value] : parameters) params.push_back({{"name", key}, {"value", value}});
-    S().file.Append({{"event", name}, {"parameters", std::move(params)}});
-    S().events.push_back({name, parameters});
+    SharedCrashAnalytics().file.Append({{"event", name}, {"parameters", std::move(params)}});
+    SharedCrashAnalytics().events.push_back({name, parameters});
 }
 
-const std::vector<CrashAnalytics::Event>& CrashAnalytics::Events() { return S().events; }
+const std::vector<CrashAnalytics::Event>& CrashAnalytics::Events() { return SharedCrashAnalytics().events; }
 
 void CrashAnalytics::Reset() {
-    S().events.clear();
-    S().file.ResetWarning();
+    SharedCrashAnalytics().events.clear();
+    SharedCrashAnalytics().file.ResetWarning();
 }
 
-void CrashAnalytics::SetFileOutputEnabled(bool enabled) { S().file.SetEnabled(enabled); }
+void CrashAnalytics::SetFileOutputEnabled(bool enabled) { SharedCrashAnalytics().file.SetEnabled(enabled); }
 
-std::string CrashAnalytics::FilePath() { return S().file.Path(); }
+std::string CrashAnalytics::FilePath() { return SharedCrashAnalytics().file.Path(); }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration crashAnalyticsRegistration{
     "CrashAnalytics", Engine::ProcessState::Stage::Services, &CrashAnalytics::Reset, [] {
-        return nlohmann::json{{"events", S().events.size()}, {"fileOutput", S().file.Enabled()}};
+        return nlohmann::json{{"events", SharedCrashAnalytics().events.size()}, {"fileOutput", SharedCrashAnalytics().file.Enabled()}};
     }};
 }  // namespace
 

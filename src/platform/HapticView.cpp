@@ -26,7 +26,7 @@ void HapticPlatform::InstallMobileBridge(ViewFinder finder) { Finder() = std::mo
 void HapticPlatform::Reset() { Finder() = nullptr; }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration hapticViewRegistration{
     "HapticPlatform", Engine::ProcessState::Stage::Services, &HapticPlatform::Reset,
     [] { return nlohmann::json{{"mobileBridge", static_cast<bool>(Finder())}}; }};
 }  // namespace

@@ -309,7 +309,7 @@ std::string LocalNotifications::FormatFireTime(std::chrono::system_clock::time_p
 void LocalNotifications::Reset() { State() = PackageState{}; }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration localNotificationsRegistration{
     "LocalNotifications", Engine::ProcessState::Stage::Services, &LocalNotifications::Reset, [] {
         const PackageState& s = State();
         return nlohmann::json{{"scheduler", s.scheduler != nullptr},

@@ -18,14 +18,14 @@ struct DialogState {
     NativeDialog::Presenter presenter;
     NativeDialog::SystemAnswer answer;
 };
-DialogState& S() {
+DialogState& SharedDialogs() {
     static DialogState s;
     return s;
 }
 }  // namespace
 
 void NativeDialog::Show(const std::string& title, const std::string& message, const std::string& button) {
-    auto& s = S();
+    auto& s = SharedDialogs();
     if (s.presenter) {
         // Copied first: the presenter may replace itself while it runs.
         Presenter presenter = s.presenter;
@@ -39,7 +39,7 @@ void NativeDialog::Show(const std::string& title, const std::string& message, co
 }
 
 void NativeDialog::ShowSystem(const std::string& title, const std::string& message, const std::string& button) {
-    auto& s = S();
+    auto& s = SharedDialogs();
     s.history.push_back({title, message, button});
     if (!s.headless) {
         // SDL's simple box cannot name its button, so the full form is used with one button.
@@ -62,7 +62,7 @@ void NativeDialog::ShowSystem(const std::string& title, const std::string& messa
 
 int NativeDialog::AskSystem(const std::string& title, const std::string& message,
                             const std::vector<std::string>& buttons) {
-    auto& s = S();
+    auto& s = SharedDialogs();
     std::string named;
     for (const std::string& b : buttons) named += (named.empty() ? "" : "/") + b;
     s.history.push_back({title, message, named});
@@ -133,20 +133,20 @@ std::string NativeDialog::WrapLines(const std::string& text, size_t width) {
     return out;
 }
 
-void NativeDialog::SetHeadless(bool headless) { S().headless = headless; }
-void NativeDialog::SetPresenter(Presenter presenter) { S().presenter = std::move(presenter); }
-void NativeDialog::SetSystemAnswer(SystemAnswer answer) { S().answer = std::move(answer); }
-bool NativeDialog::IsHeadless() { return S().headless; }
-const std::vector<NativeDialog::Shown>& NativeDialog::History() { return S().history; }
-void NativeDialog::Reset() { S() = DialogState{}; }
+void NativeDialog::SetHeadless(bool headless) { SharedDialogs().headless = headless; }
+void NativeDialog::SetPresenter(Presenter presenter) { SharedDialogs().presenter = std::move(presenter); }
+void NativeDialog::SetSystemAnswer(SystemAnswer answer) { SharedDialogs().answer = std::move(answer); }
+bool NativeDialog::IsHeadless() { return SharedDialogs().headless; }
+const std::vector<NativeDialog::Shown>& NativeDialog::History() { return SharedDialogs().history; }
+void NativeDialog::Reset() { SharedDialogs() = DialogState{}; }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration nativeDialogRegistration{
     "NativeDialog", Engine::ProcessState::Stage::Services, &NativeDialog::Reset, [] {
-        return nlohmann::json{{"headless", S().headless},
-                              {"shown", S().history.size()},
-                              {"presenter", static_cast<bool>(S().presenter)},
-                              {"answer", static_cast<bool>(S().answer)}};
+        return nlohmann::json{{"headless", SharedDialogs().headless},
+                              {"shown", SharedDialogs().history.size()},
+                              {"presenter", static_cast<bool>(SharedDialogs().presenter)},
+                              {"answer", static_cast<bool>(SharedDialogs().answer)}};
     }};
 }  // namespace
 

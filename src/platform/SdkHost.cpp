@@ -213,7 +213,7 @@ SdkHost& SdkHost::Default() {
 void SdkHost::ResetDefault() { DefaultHost().reset(); }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration sdkHostRegistration{
     "SdkHost", Engine::ProcessState::Stage::Hosts, &SdkHost::ResetDefault, [] {
         const auto& h = DefaultHost();
         return nlohmann::json{{"created", h != nullptr},

@@ -646,7 +646,7 @@ void AdManager::Reset() {
 }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration adManagerRegistration{
     "AdManager", Engine::ProcessState::Stage::Services, &AdManager::Reset, [] {
         const AdState& s = S();
         return nlohmann::json{

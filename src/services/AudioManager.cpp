@@ -180,7 +180,7 @@ void AudioManager::Reset() {
 }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration audioManagerRegistration{
     "AudioManager", Engine::ProcessState::Stage::Services, &AudioManager::Reset, [] {
         const AudioState& s = State();
         return nlohmann::json{{"isMusicTransitioning", s.isMusicTransitioning},

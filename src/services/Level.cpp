@@ -16,7 +16,7 @@ struct LevelState {
     Engine::Event<const std::string&, int64_t, float, float> onComplete;
 };
 
-LevelState& S() {
+LevelState& SharedLevel() {
     static LevelState state;
     return state;
 }
@@ -33,7 +33,7 @@ std::string Level::GetPrefsKey(const std::string& type, const std::string& subKe
 
 void Level::Select(const std::string& type, int64_t level) {
     SecurePrefs::SetLong(GetPrefsKey(type), level);
-    S().selectedType = type;
+    SharedLevel().selectedType = type;
 }
 
 int64_t Level::GetSelected(const std::string& type) { return SecurePrefs::ReadLong(GetPrefsKey(type), 0, 0); }
@@ -48,11 +48,11 @@ void Level::Complete(const std::string& type, int64_t level, float score, float 
     const float previous = GetScore(type, level);
     if (score > previous) {
         SecurePrefs::SetFloat(ScoreKey(type, level), score);
-        S().onGainScore.Invoke(type, score - previous);
+        SharedLevel().onGainScore.Invoke(type, score - previous);
     }
     if (GetCompletedLevels(type) < level) SecurePrefs::SetLong(GetPrefsKey(type, "completed"), level);
-    if (previous == 0) S().onUnlockLevel.Invoke(type, level + 1);
-    S().onComplete.Invoke(type, level, score, time);
+    if (previous == 0) SharedLevel().onUnlockLevel.Invoke(type, level + 1);
+    SharedLevel().onComplete.Invoke(type, level, score, time);
 }
 
 void Level::Reset(const std::string& type) {
@@ -60,24 +60,24 @@ void Level::Reset(const std::string& type) {
     for (int64_t level = 1; level <= completed; ++level) SecurePrefs::DeleteKey(ScoreKey(type, level));
 }
 
-const std::string& Level::SelectedType() { return S().selectedType; }
-void Level::SetSelectedType(const std::string& type) { S().selectedType = type; }
+const std::string& Level::SelectedType() { return SharedLevel().selectedType; }
+void Level::SetSelectedType(const std::string& type) { SharedLevel().selectedType = type; }
 
-Engine::Event<const std::string&, float>& Level::OnGainScore() { return S().onGainScore; }
-Engine::Event<const std::string&, int64_t>& Level::OnUnlockLevel() { return S().onUnlockLevel; }
-Engine::Event<const std::string&, int64_t, float, float>& Level::OnComplete() { return S().onComplete; }
+Engine::Event<const std::string&, float>& Level::OnGainScore() { return SharedLevel().onGainScore; }
+Engine::Event<const std::string&, int64_t>& Level::OnUnlockLevel() { return SharedLevel().onUnlockLevel; }
+Engine::Event<const std::string&, int64_t, float, float>& Level::OnComplete() { return SharedLevel().onComplete; }
 
 void Level::ResetState() {
-    S().selectedType = "main";
-    S().onGainScore.Clear();
-    S().onUnlockLevel.Clear();
-    S().onComplete.Clear();
+    SharedLevel().selectedType = "main";
+    SharedLevel().onGainScore.Clear();
+    SharedLevel().onUnlockLevel.Clear();
+    SharedLevel().onComplete.Clear();
 }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration levelRegistration{
     "Level", Engine::ProcessState::Stage::Services, &Level::ResetState, [] {
-        const LevelState& s = S();
+        const LevelState& s = SharedLevel();
         return nlohmann::json{{"selectedType", s.selectedType},
                               {"listeners", {s.onGainScore.Count(), s.onUnlockLevel.Count(), s.onComplete.Count()}}};
     }};

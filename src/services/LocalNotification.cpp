@@ -24,7 +24,7 @@ struct NotificationState {
     LocalNotification::Clock clock;
 };
 
-NotificationState& State() {
+NotificationState& SharedNotifications() {
     static NotificationState state;
     return state;
 }
@@ -43,10 +43,10 @@ std::chrono::system_clock::time_point AddLocalHours(std::chrono::system_clock::t
 
 }  // namespace
 
-bool LocalNotification::IsInitialized() const { return static_cast<bool>(State().runner); }
+bool LocalNotification::IsInitialized() const { return static_cast<bool>(SharedNotifications().runner); }
 
 Platform::Task LocalNotification::Initialize(Platform::ModuleContext&) {
-    NotificationState& s = State();
+    NotificationState& s = SharedNotifications();
     if (!Engine::Runtime::HasInstance())
         return Platform::Task::Failed("LocalNotification requires a running engine to host its task runner.");
     if (!s.runner) s.runner = &TaskRunner::Create("LocalNotification");
@@ -75,7 +75,7 @@ Engine::Task LocalNotification::PermissionTask() {
 }
 
 void LocalNotification::OnFocusChanged(bool focused) {
-    const LocalNotificationSettings& settings = State().settings;
+    const LocalNotificationSettings& settings = SharedNotifications().settings;
     if (focused || !settings.enableLocalNotification || settings.notifications.empty()) return;
     Platform::LocalNotifications::CancelAllDisplayedNotifications();
     // The old series and the new one reach the disk as one write.
@@ -86,7 +86,7 @@ void LocalNotification::OnFocusChanged(bool focused) {
 
 void LocalNotification::ScheduleNotifications() {
     launchTime = Now();
-    const int32_t interval = State().settings.intervalInHours;
+    const int32_t interval = SharedNotifications().settings.intervalInHours;
     // The record refuses such intervals; one set in code would fire the whole series at once.
     if (interval < 1) {
         Engine::Log::Errorf("[LocalNotification] An interval of {} hours schedules no reminders", interval);
@@ -105,7 +105,7 @@ void LocalNotification::ScheduleNotification(std::chrono::system_clock::time_poi
                                              const std::string& title, const std::string&, const std::string& text,
                                              int, const std::string&, const std::string& smallIcon,
                                              const std::string& largeIcon, int badgeNumber) {
-    if (!State().settings.enableLocalNotification) return;
+    if (!SharedNotifications().settings.enableLocalNotification) return;
     Platform::Notification n;
     n.title = title;
     n.text = text;
@@ -121,7 +121,7 @@ void LocalNotification::ScheduleNotification(std::chrono::system_clock::time_poi
 }
 
 std::string LocalNotification::GetRandomNotification() {
-    const auto& texts = State().settings.notifications;
+    const auto& texts = SharedNotifications().settings.notifications;
     if (texts.empty()) return {};
     // A source of its own: leaving the game mid-level must not change what the
     // game's seeded source deals next (replays rely on it).
@@ -137,8 +137,8 @@ void LocalNotification::ApplySettings(const Platform::SettingsRecord& record) {
     SetSettings(*s);
 }
 
-const LocalNotificationSettings& LocalNotification::Settings() { return State().settings; }
-void LocalNotification::SetSettings(const LocalNotificationSettings& settings) { State().settings = settings; }
+const LocalNotificationSettings& LocalNotification::Settings() { return SharedNotifications().settings; }
+void LocalNotification::SetSettings(const LocalNotificationSettings& settings) { SharedNotifications().settings = settings; }
 
 LocalNotification::ReminderPermission LocalNotification::Permission() {
     switch (Platform::LocalNotifications::Permission()) {
@@ -159,23 +159,23 @@ void LocalNotification::AskPermission() { Platform::LocalNotifications::RequestP
 
 bool LocalNotification::IsPermissionQuestionPending() { return Platform::LocalNotifications::IsPermissionQuestionPending(); }
 
-void LocalNotification::SetClock(Clock clock) { State().clock = std::move(clock); }
+void LocalNotification::SetClock(Clock clock) { SharedNotifications().clock = std::move(clock); }
 
 std::chrono::system_clock::time_point LocalNotification::Now() {
-    return State().clock ? State().clock() : std::chrono::system_clock::now();
+    return SharedNotifications().clock ? SharedNotifications().clock() : std::chrono::system_clock::now();
 }
 
 void LocalNotification::Reset() {
-    NotificationState& s = State();
+    NotificationState& s = SharedNotifications();
     if (TaskRunner* r = s.runner.get(); r && Engine::Runtime::HasInstance())
         Engine::Runtime::Instance().DestroyImmediate(&r->gameObject());
     s = NotificationState{};
 }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration localNotificationRegistration{
     "LocalNotification", Engine::ProcessState::Stage::Services, &LocalNotification::Reset, [] {
-        const NotificationState& s = State();
+        const NotificationState& s = SharedNotifications();
         return nlohmann::json{{"runner", s.runner.get() != nullptr}, {"clock", static_cast<bool>(s.clock)}};
     }};
 }  // namespace

@@ -50,7 +50,7 @@ void NumberCulture::UseDotDecimalSeparator() {
 
 namespace {
 // The store's start-up installs its number locale for the whole process.
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration numberCultureRegistration{
     "NumberLocale", Engine::ProcessState::Stage::Engine, [] { std::locale::global(std::locale::classic()); },
     [] { return nlohmann::json{{"global", std::locale().name()}}; }};
 }  // namespace

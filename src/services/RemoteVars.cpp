@@ -24,7 +24,7 @@ struct RemoteVarsState {
     bool hasBeenLoaded = false;
 };
 
-RemoteVarsState& S() {
+RemoteVarsState& SharedRemoteVars() {
     static RemoteVarsState state;
     return state;
 }
@@ -36,7 +36,7 @@ void LogMissing(const std::string& id) { Engine::Log::Error("RemoteVars " + id +
 std::string RemoteVars::GetSecurePrefsKey(const std::string& id) { return "Oriel_RemoteVars_" + id; }
 
 void RemoteVars::AddText(const std::string& id, const std::string& text, bool lockToDefault) {
-    auto& s = S();
+    auto& s = SharedRemoteVars();
     if (s.varsDict.count(id)) throw std::invalid_argument("RemoteVars " + id + " is already declared.");
     std::string value = text;
     if (!lockToDefault) {
@@ -49,19 +49,19 @@ void RemoteVars::AddText(const std::string& id, const std::string& text, bool lo
 }
 
 std::optional<std::string> RemoteVars::FindText(const std::string& id) {
-    auto it = S().varsDict.find(id);
-    if (it == S().varsDict.end()) {
+    auto it = SharedRemoteVars().varsDict.find(id);
+    if (it == SharedRemoteVars().varsDict.end()) {
         LogMissing(id);
         return std::nullopt;
     }
     return it->second;
 }
 
-bool RemoteVars::Has(const std::string& id) { return S().varsDict.count(id) != 0; }
+bool RemoteVars::Has(const std::string& id) { return SharedRemoteVars().varsDict.count(id) != 0; }
 
 void RemoteVars::ForceSetText(const std::string& id, const std::string& text) {
-    auto it = S().varsDict.find(id);
-    if (it == S().varsDict.end()) {
+    auto it = SharedRemoteVars().varsDict.find(id);
+    if (it == SharedRemoteVars().varsDict.end()) {
         LogMissing(id);
         return;
     }
@@ -74,7 +74,7 @@ void RemoteVars::Load(const Validation& validation, const Reader& read) {
         Engine::Log::Error("RemoteVars requires SecurePrefs to be initialized.");
         return;
     }
-    auto& s = S();
+    auto& s = SharedRemoteVars();
     const std::vector<std::string> ids = s.order;
     for (const auto& id : ids) {
         if (s.lockSet.count(id)) continue;
@@ -92,14 +92,14 @@ void RemoteVars::Load(const Validation& validation, const Reader& read) {
 }
 
 void RemoteVars::Clear() {
-    S().varsDict.clear();
-    S().order.clear();
+    SharedRemoteVars().varsDict.clear();
+    SharedRemoteVars().order.clear();
 }
 
-bool RemoteVars::HasBeenLoaded() { return S().hasBeenLoaded; }
-void RemoteVars::SetHasBeenLoaded(bool value) { S().hasBeenLoaded = value; }
+bool RemoteVars::HasBeenLoaded() { return SharedRemoteVars().hasBeenLoaded; }
+void RemoteVars::SetHasBeenLoaded(bool value) { SharedRemoteVars().hasBeenLoaded = value; }
 
-void RemoteVars::Reset() { S() = RemoteVarsState{}; }
+void RemoteVars::Reset() { SharedRemoteVars() = RemoteVarsState{}; }
 
 bool RemoteVars::ParseBool(const std::string& text, bool& value) {
     std::string lower(text.size(), '\0');
@@ -116,9 +116,9 @@ void RemoteVars::ThrowNotA(const std::string& id, const std::string& text, const
 }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration remoteVarsRegistration{
     "RemoteVars", Engine::ProcessState::Stage::Services, &RemoteVars::Reset, [] {
-        const RemoteVarsState& s = S();
+        const RemoteVarsState& s = SharedRemoteVars();
         return nlohmann::json{{"vars", s.order},
                               {"values", s.varsDict.size()},
                               {"locked", s.lockSet},

@@ -18,7 +18,7 @@ RewardedAdProvider* RewardedAdProvider::Current() { return Slot(); }
 void RewardedAdProvider::SetCurrent(RewardedAdProvider* provider) { Slot() = provider; }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration rewardedAdProviderRegistration{
     "RewardedAdProvider", Engine::ProcessState::Stage::Services, [] { Slot() = nullptr; },
     [] { return nlohmann::json{{"current", Slot() != nullptr}}; }};
 }  // namespace

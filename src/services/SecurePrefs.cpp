@@ -79,26 +79,26 @@ struct StoreState {
     Engine::Subscription focus;
 };
 
-StoreState& S() {
+StoreState& SharedPrefs() {
     static StoreState s;
     return s;
 }
 
 Table& Dict(const char* operation) {
-    auto& s = S();
+    auto& s = SharedPrefs();
     if (!s.dict || !s.entryCipher)
         throw std::logic_error(std::string("SecurePrefs.") + operation + " called before the store has started");
     return *s.dict;
 }
 
 const AesEcbCipher& EntryCipher() {
-    if (!S().entryCipher) throw std::logic_error("SecurePrefs has no cipher before its start-up");
-    return *S().entryCipher;
+    if (!SharedPrefs().entryCipher) throw std::logic_error("SecurePrefs has no cipher before its start-up");
+    return *SharedPrefs().entryCipher;
 }
 
 const AesEcbCipher& FileCipher() {
-    if (!S().fileCipher) throw std::logic_error("SecurePrefs has no cipher before its start-up");
-    return *S().fileCipher;
+    if (!SharedPrefs().fileCipher) throw std::logic_error("SecurePrefs has no cipher before its start-up");
+    return *SharedPrefs().fileCipher;
 }
 
 AesEcbCipher MakeCipher(const char* field, const std::string& keyText) {
@@ -243,9 +243,9 @@ void WriteValue(const char* operation, const std::string& key, const std::string
     dict.Set(SecurePrefs::Encrypt(key), SecurePrefs::Encrypt(text));
 }
 
-std::string SavePath() { return Engine::Files::Join(SecurePrefs::PersistentDataPath(), S().settings.fileName); }
+std::string SavePath() { return Engine::Files::Join(SecurePrefs::PersistentDataPath(), SharedPrefs().settings.fileName); }
 std::string BackupPath() {
-    return Engine::Files::Join(SecurePrefs::PersistentDataPath(), S().settings.backupFileName);
+    return Engine::Files::Join(SecurePrefs::PersistentDataPath(), SharedPrefs().settings.backupFileName);
 }
 
 // Loads the backup; logs and returns false when it cannot be read.
@@ -301,7 +301,7 @@ void KeepUnreadableFiles() {
 }
 
 void StartUp() {
-    auto& s = S();
+    auto& s = SharedPrefs();
     NumberCulture::UseDotDecimalSeparator();
     // Both ciphers first: a bad key fails the start-up before any state changes.
     AesEcbCipher entry = MakeCipher("key", s.settings.key);
@@ -339,7 +339,7 @@ void StartUp() {
 
 }  // namespace
 
-SecurePrefs::SecurePrefs() { S().settings = SecurePrefsSettings{}; }
+SecurePrefs::SecurePrefs() { SharedPrefs().settings = SecurePrefsSettings{}; }
 
 Platform::Task SecurePrefs::Initialize(Platform::Dispatcher&, const Platform::CoreData&) {
     try {
@@ -350,16 +350,16 @@ Platform::Task SecurePrefs::Initialize(Platform::Dispatcher&, const Platform::Co
     }
 }
 
-const Platform::SettingsRecord& SecurePrefs::GetSettings() const { return S().settings; }
+const Platform::SettingsRecord& SecurePrefs::GetSettings() const { return SharedPrefs().settings; }
 
 void SecurePrefs::ApplySettings(const Platform::SettingsRecord& record) {
     auto* settings = dynamic_cast<const SecurePrefsSettings*>(&record);
     if (!settings) throw std::invalid_argument("SecurePrefs takes a SecurePrefsSettings record");
-    S().settings = *settings;
+    SharedPrefs().settings = *settings;
 }
 
-const SecurePrefsSettings& SecurePrefs::Settings() { return S().settings; }
-bool SecurePrefs::IsInitialized() { return S().isInitialized; }
+const SecurePrefsSettings& SecurePrefs::Settings() { return SharedPrefs().settings; }
+bool SecurePrefs::IsInitialized() { return SharedPrefs().isInitialized; }
 
 void SecurePrefs::SetString(const std::string& key, const std::string& text) { WriteValue("SetString", key, text); }
 void SecurePrefs::SetInt(const std::string& key, int32_t value) { WriteValue("SetInt", key, std::to_string(value)); }
@@ -498,13 +498,13 @@ bool SecurePrefs::HasKey(const std::string& key) { return Dict("HasKey").Find(En
 bool SecurePrefs::DeleteKey(const std::string& key) { return Dict("DeleteKey").Erase(Encrypt(key)); }
 
 void SecurePrefs::Clear() {
-    if (S().dict) S().dict.emplace();
+    if (SharedPrefs().dict) SharedPrefs().dict.emplace();
 }
 
 std::vector<std::string> SecurePrefs::Keys() {
     std::vector<std::string> keys;
-    if (S().dict)
-        for (auto& [k, v] : S().dict->Entries()) keys.push_back(k);
+    if (SharedPrefs().dict)
+        for (auto& [k, v] : SharedPrefs().dict->Entries()) keys.push_back(k);
     return keys;
 }
 
@@ -535,7 +535,7 @@ std::string SecurePrefs::Encrypt(const std::string& text) { return Base64::Encod
 std::string SecurePrefs::Decrypt(const std::string& text) { return EntryCipher().Decrypt(Base64::Decode(text)); }
 
 std::optional<std::string> SecurePrefs::Serialize() {
-    auto& s = S();
+    auto& s = SharedPrefs();
     if (!s.dict) return std::nullopt;
     std::string text;
     for (auto& [k, v] : s.dict->Entries()) {
@@ -550,7 +550,7 @@ std::optional<std::string> SecurePrefs::Serialize() {
 void SecurePrefs::Deserialize(const std::string& bytes) {
     Dict("Deserialize");
     // Parsed aside and swapped in whole, so a damaged file never leaves half a store.
-    S().dict = ParseSaveFile(bytes);
+    SharedPrefs().dict = ParseSaveFile(bytes);
 }
 
 std::map<std::string, std::string> SecurePrefs::DeserializeToDictionary(const std::string& bytes) {
@@ -560,7 +560,7 @@ std::map<std::string, std::string> SecurePrefs::DeserializeToDictionary(const st
     return plain;
 }
 
-const std::string& SecurePrefs::SaveFailure() { return S().saveFailure; }
+const std::string& SecurePrefs::SaveFailure() { return SharedPrefs().saveFailure; }
 
 Engine::Event<const std::string&>& SecurePrefs::OnSaveFailed() {
     static Engine::Event<const std::string&> e;
@@ -577,20 +577,20 @@ void SecurePrefs::SaveToDisk() {
     // Written beside and renamed over, so a crash leaves the old file or the new one.
     if (!Engine::Files::WriteTextAtomic(path, *bytes, &error)) {
         Engine::Log::Error("Error while saving data: " + error);
-        S().saveFailure = error;
+        SharedPrefs().saveFailure = error;
         OnSaveFailed().Invoke(error);
         return;
     }
-    S().saveFailure.clear();
+    SharedPrefs().saveFailure.clear();
     if (!Engine::Files::Copy(path, BackupPath(), &error)) Engine::Log::Error("Error while copying saving data: " + error);
 }
 
-void SecurePrefs::Reset() { S() = StoreState{}; }
+void SecurePrefs::Reset() { SharedPrefs() = StoreState{}; }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration securePrefsRegistration{
     "SecurePrefs", Engine::ProcessState::Stage::Services, &SecurePrefs::Reset, [] {
-        const StoreState& s = S();
+        const StoreState& s = SharedPrefs();
         return nlohmann::json{{"isInitialized", s.isInitialized},
                               {"entries", s.dict ? s.dict->Entries().size() : size_t{0}},
                               {"ciphers", {s.entryCipher.has_value(), s.fileCipher.has_value()}},

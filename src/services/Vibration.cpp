@@ -19,7 +19,7 @@ struct VibrationState {
     VibrationSettings settings;
     std::unique_ptr<VibrationAndroid> vibrationAndroid;
 };
-VibrationState& State() {
+VibrationState& SharedVibration() {
     static VibrationState state;
     return state;
 }
@@ -37,8 +37,8 @@ void Vibration::ApplySettings(const Platform::SettingsRecord& record) {
     SetSettings(*s);
 }
 
-const VibrationSettings& Vibration::Settings() { return State().settings; }
-void Vibration::SetSettings(const VibrationSettings& settings) { State().settings = settings; }
+const VibrationSettings& Vibration::Settings() { return SharedVibration().settings; }
+void Vibration::SetSettings(const VibrationSettings& settings) { SharedVibration().settings = settings; }
 
 bool Vibration::IsEnabled() {
     return SecurePrefs::IsInitialized() && SecurePrefs::HasKey(PrefsVibrationIsEnabled) &&
@@ -69,18 +69,18 @@ void Vibration::Perform(int constant) {
 }
 
 VibrationAndroid& Vibration::Bridge() {
-    auto& bridge = State().vibrationAndroid;
+    auto& bridge = SharedVibration().vibrationAndroid;
     // Made on first use and kept: reaching the view is not free on a phone.
     if (!bridge) bridge = std::make_unique<VibrationAndroid>();
     return *bridge;
 }
 
-void Vibration::Reset() { State() = VibrationState{}; }
+void Vibration::Reset() { SharedVibration() = VibrationState{}; }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration vibrationRegistration{
     "Vibration", Engine::ProcessState::Stage::Services, &Vibration::Reset,
-    [] { return nlohmann::json{{"android", State().vibrationAndroid != nullptr}}; }};
+    [] { return nlohmann::json{{"android", SharedVibration().vibrationAndroid != nullptr}}; }};
 }  // namespace
 
 }  // namespace Oriel

@@ -38,32 +38,32 @@ const Known known[] = {
     {"AdManager.cpp", "Oriel::(anonymous namespace)::S()::s", "AdManager", nullptr},
     {"AdManager.cpp", "Oriel::AdManager::OnInterOpenPreloaderVisibilityChange()::e", "AdManager", nullptr},
     {"AdMediation.cpp", "Platform::(anonymous namespace)::S()::s", "AdMediation", nullptr},
-    {"Analytics.cpp", "Platform::(anonymous namespace)::S()::s", "Analytics", nullptr},
-    {"Attribution.cpp", "Platform::(anonymous namespace)::S()::s", "Attribution", nullptr},
-    {"CrashAnalytics.cpp", "Platform::(anonymous namespace)::S()::s", "CrashAnalytics", nullptr},
-    {"NativeDialog.cpp", "Platform::(anonymous namespace)::S()::s", "NativeDialog", nullptr},
+    {"Analytics.cpp", "Platform::(anonymous namespace)::SharedAnalytics()::s", "Analytics", nullptr},
+    {"Attribution.cpp", "Platform::(anonymous namespace)::SharedAttribution()::s", "Attribution", nullptr},
+    {"CrashAnalytics.cpp", "Platform::(anonymous namespace)::SharedCrashAnalytics()::s", "CrashAnalytics", nullptr},
+    {"NativeDialog.cpp", "Platform::(anonymous namespace)::SharedDialogs()::s", "NativeDialog", nullptr},
     {"LocalNotifications.cpp", "Platform::(anonymous namespace)::State()::state", "LocalNotifications", nullptr},
     {"HapticView.cpp", "Platform::(anonymous namespace)::Finder()::finder", "HapticPlatform", nullptr},
     {"SdkHost.cpp", "Platform::(anonymous namespace)::DefaultHost()::host", "SdkHost", nullptr},
     {"AudioManager.cpp", "Oriel::(anonymous namespace)::State()::state", "AudioManager", nullptr},
-    {"LocalNotification.cpp", "Oriel::(anonymous namespace)::State()::state", "LocalNotification", nullptr},
-    {"Level.cpp", "Oriel::(anonymous namespace)::S()::state", "Level", nullptr},
-    {"RemoteVars.cpp", "Oriel::(anonymous namespace)::S()::state", "RemoteVars", nullptr},
+    {"LocalNotification.cpp", "Oriel::(anonymous namespace)::SharedNotifications()::state", "LocalNotification", nullptr},
+    {"Level.cpp", "Oriel::(anonymous namespace)::SharedLevel()::state", "Level", nullptr},
+    {"RemoteVars.cpp", "Oriel::(anonymous namespace)::SharedRemoteVars()::state", "RemoteVars", nullptr},
     {"RewardedAdProvider.cpp", "Oriel::(anonymous namespace)::Slot()::provider", "RewardedAdProvider", nullptr},
-    {"SecurePrefs.cpp", "Oriel::(anonymous namespace)::S()::s", "SecurePrefs", nullptr},
+    {"SecurePrefs.cpp", "Oriel::(anonymous namespace)::SharedPrefs()::s", "SecurePrefs", nullptr},
     // (The store's save events: their listener counts are part of its description.)
     {"SecurePrefs.cpp", "Oriel::SecurePrefs::OnBeforeSaveProgress()::e", "SecurePrefs", nullptr},
     {"SecurePrefs.cpp", "Oriel::SecurePrefs::OnSaveFailed*", "SecurePrefs", nullptr},
-    {"Vibration.cpp", "Oriel::(anonymous namespace)::State()::state", "Vibration", nullptr},
+    {"Vibration.cpp", "Oriel::(anonymous namespace)::SharedVibration()::state", "Vibration", nullptr},
     {"ButtonEx.cpp", "Oriel::UI::ButtonEx::OnMouse*", "ButtonEx", nullptr},
     {"ButtonEx.cpp", "Oriel::UI::(anonymous namespace)::HoverLiftSwitch()::on", "ButtonEx", nullptr},
     {"UserData.cpp", "Mintfall::(anonymous namespace)::S()::state", "UserData", nullptr},
     {"Coin.cpp", "Mintfall::(anonymous namespace)::Counts()::counts", "Coin::CountDict", nullptr},
     {"*", "Mintfall::GameController::AttemptNum", "GameController::AttemptNum", nullptr},
     {"Files.cpp", "Engine::(anonymous namespace)::P()::p", "Paths", nullptr},
-    {"KeyValueStore.cpp", "Engine::(anonymous namespace)::S()::s", "KeyValueStore", nullptr},
+    {"KeyValueStore.cpp", "Engine::(anonymous namespace)::SharedStore()::s", "KeyValueStore", nullptr},
     {"Layers.cpp", "Engine::LayerMask::Names*", "LayerMask", nullptr},
-    {"Screen.cpp", "Engine::(anonymous namespace)::State()::s", "Screen", nullptr},
+    {"Screen.cpp", "Engine::(anonymous namespace)::SharedScreen()::s", "Screen", nullptr},
     {"Screen.cpp", "Engine::(anonymous namespace)::FullScreenHandler()::handler", "Screen", nullptr},
     {"StateDump.cpp", "Engine::(anonymous namespace)::Sections()::s", "StateDump", nullptr},
     {"FrameErrors.cpp", "Engine::(anonymous namespace)::Kept()::kept", "FrameErrors", nullptr},
@@ -113,10 +113,10 @@ const Known known[] = {
     {"HudArt.cpp", "Mintfall::HudArt::*", nullptr, Generated},
     {"AppScene.cpp", "Mintfall::(anonymous namespace)::*", nullptr, Generated},
     {"PuzzleScene.cpp", "Mintfall::(anonymous namespace)::BuildFunnelArt()::bar", nullptr, Generated},
-    {"CoinTemplate.cpp", "Mintfall::(anonymous namespace)::SharedLooks()::looks", nullptr, Generated},
-    {"BoxTemplate.cpp", "Mintfall::(anonymous namespace)::SharedLooks()::looks", nullptr, Generated},
-    {"GrassTemplate.cpp", "Mintfall::(anonymous namespace)::SharedLooks()::looks", nullptr, Generated},
-    {"JailCellTemplate.cpp", "Mintfall::(anonymous namespace)::SharedLooks()::looks", nullptr, Generated},
+    {"CoinTemplate.cpp", "Mintfall::(anonymous namespace)::SharedCoinLooks()::looks", nullptr, Generated},
+    {"BoxTemplate.cpp", "Mintfall::(anonymous namespace)::SharedBoxLooks()::looks", nullptr, Generated},
+    {"GrassTemplate.cpp", "Mintfall::(anonymous namespace)::SharedGrassLooks()::looks", nullptr, Generated},
+    {"JailCellTemplate.cpp", "Mintfall::(anonymous namespace)::SharedJailCellLooks()::looks", nullptr, Generated},
     {"ParticleSystem.cpp", "Engine::ParticleSystem::SoftDot()::dot", nullptr, Generated},
     {"Image.cpp", "Engine::UI::(anonymous namespace)::GreyCache()::cache", nullptr, Generated},
     {"Font.cpp", "Engine::UI::(anonymous namespace)::State()::s", nullptr, "fonts, loaded once"},
@@ -189,8 +189,8 @@ std::set<Static> GameStatics(std::string* error) {
             const bool ours = symbol.rfind("Engine::", 0) == 0 || symbol.rfind("Platform::", 0) == 0 ||
                               symbol.rfind("Oriel::", 0) == 0 || symbol.rfind("Mintfall::", 0) == 0;
             if (!ours || symbol.rfind("guard variable", 0) == 0) continue;
-            // The registrations themselves.
-            const std::string registration = "::registration";
+            // The registrations themselves (each file's is "<file>Registration").
+            const std::string registration = "Registration";
             if (symbol.size() > registration.size() &&
                 symbol.compare(symbol.size() - registration.size(), registration.size(), registration) == 0)
                 continue;

@@ -336,7 +336,7 @@ const std::vector<std::pair<std::string, Recipe>>& Recipes() {
     return recipes;
 }
 
-std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
+std::map<std::string, std::shared_ptr<const AudioClip>>& SoundCache() {
     static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
     return cache;
 }
@@ -344,7 +344,7 @@ std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
 }  // namespace
 
 std::shared_ptr<const AudioClip> GameSounds::Get(const std::string& name) {
-    auto& cache = Cache();
+    auto& cache = SoundCache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     for (const auto& [recipeName, recipe] : Recipes()) {
         if (recipeName != name) continue;
@@ -377,6 +377,6 @@ void GameSounds::GenerateAll() {
     for (const std::string& name : Names()) Get(name);
 }
 
-void GameSounds::Clear() { Cache().clear(); }
+void GameSounds::Clear() { SoundCache().clear(); }
 
 }  // namespace Mintfall

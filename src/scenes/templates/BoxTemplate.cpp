@@ -23,16 +23,16 @@ namespace {
 
 constexpr float Depth = 0.6f;
 
-struct Looks {
+struct BoxLooks {
     std::shared_ptr<Engine::Mesh> mesh;
     std::shared_ptr<Engine::Material> plain;
     std::shared_ptr<Engine::Material> cracked;
     Engine::Sprite shadow;
 };
 
-const Looks& SharedLooks() {
-    static const Looks looks = [] {
-        Looks l;
+const BoxLooks& SharedBoxLooks() {
+    static const BoxLooks looks = [] {
+        BoxLooks l;
         auto crate = GameArt::Get("crate");
         l.mesh = Engine::Mesh::Box({BoxTemplate::Size, BoxTemplate::Size, Depth}, crate);
         l.plain = std::make_shared<Engine::Material>();
@@ -74,7 +74,7 @@ Engine::ParticleSystem* AddBurst(Engine::Transform& parent, const char* name, in
 }  // namespace
 
 Engine::GameObject* BoxTemplate::Build(Engine::Transform* parent) {
-    const Looks& looks = SharedLooks();
+    const BoxLooks& looks = SharedBoxLooks();
     auto* go = Engine::GameObject::Create("Box", parent);
 
     auto* shadowGo = Engine::GameObject::Create("Shadow", &go->transform());

@@ -23,7 +23,7 @@ namespace Mintfall {
 
 namespace {
 
-struct Looks {
+struct CoinLooks {
     std::shared_ptr<Engine::Mesh> mesh;
     std::array<Coin::MaterialInfo, CountedColorCount> materials;
     /// The same materials, to repaint every coin at once when symbols are switched.
@@ -35,9 +35,9 @@ struct Looks {
 
 // Built once: every coin shares the mesh, its materials and sprites, so the
 // renderer bakes one picture per look rather than per coin.
-Looks& SharedLooks() {
-    static Looks looks = [] {
-        Looks l;
+CoinLooks& SharedCoinLooks() {
+    static CoinLooks looks = [] {
+        CoinLooks l;
         l.symbols = GameSettings::CoinSymbols();
         const float facePixelsPerUnit = static_cast<float>(GameArt::CoinFaceSize) / (2 * CoinTemplate::Radius);
         l.mesh = Engine::Mesh::Cylinder(CoinTemplate::Radius, CoinTemplate::Thickness, 28,
@@ -70,7 +70,7 @@ Engine::GameObject* BuildCollectBurst(Engine::Transform* parent) {
     ps->startSize = {0.08f, 0.18f};
     ps->startColor = Engine::Color::Hex(0xfff1a8);
     ps->damping = 2;
-    ps->image = SharedLooks().sparkle;
+    ps->image = SharedCoinLooks().sparkle;
     ps->sortingOrder = 20;
     return go;
 }
@@ -78,7 +78,7 @@ Engine::GameObject* BuildCollectBurst(Engine::Transform* parent) {
 }  // namespace
 
 Engine::GameObject* CoinTemplate::Build(Engine::Transform* parent) {
-    const Looks& looks = SharedLooks();
+    const CoinLooks& looks = SharedCoinLooks();
     auto* go = Engine::GameObject::Create("Coin", parent);
     auto* collider = go->AddComponent<Engine::CircleCollider2D>();
     collider->SetRadius(Radius);
@@ -131,7 +131,7 @@ Engine::GameObject* CoinTemplate::Build(Engine::Transform* parent) {
 Engine::Prefab CoinTemplate::Prefab() { return {"Coin", Build}; }
 
 void CoinTemplate::ShowSymbols(bool on) {
-    Looks& looks = SharedLooks();
+    CoinLooks& looks = SharedCoinLooks();
     if (looks.symbols == on) return;
     looks.symbols = on;
     for (int i = 0; i < CountedColorCount; ++i) {

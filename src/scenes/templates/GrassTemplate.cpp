@@ -16,15 +16,15 @@ namespace Mintfall {
 
 namespace {
 
-struct Looks {
+struct GrassLooks {
     std::shared_ptr<Engine::Mesh> big;
     std::shared_ptr<Engine::Mesh> small;
 };
 
 // Shared by every coin, so each tuft look is baked once.
-const Looks& SharedLooks() {
-    static const Looks looks = [] {
-        Looks l;
+const GrassLooks& SharedGrassLooks() {
+    static const GrassLooks looks = [] {
+        GrassLooks l;
         // A coin is 0.6 across: the big tuft covers it, the small one hides its lower edge.
         l.big = FlatMesh::Quad({0.92f, 0.66f}, GameArt::Get("grass_big"));
         l.small = FlatMesh::Quad({0.56f, 0.4f}, GameArt::Get("grass_small"));
@@ -63,7 +63,7 @@ Engine::MeshRenderer* AddTuft(Engine::Transform& parent, const char* name, std::
 }  // namespace
 
 void GrassTemplate::Attach(Coin& coin) {
-    const Looks& looks = SharedLooks();
+    const GrassLooks& looks = SharedGrassLooks();
     auto* go = Engine::GameObject::Create("Grass", &coin.transform());
     // In front of the coin's face, a little lower: the tuft grows from below it.
     go->transform().SetLocalPosition({0, -0.04f, -0.12f});

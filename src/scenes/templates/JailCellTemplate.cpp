@@ -24,14 +24,14 @@ constexpr float ArtSize = 256;
 constexpr float FrameInset = 20;
 constexpr float FrameWidth = 24;
 
-struct Looks {
+struct JailCellLooks {
     std::shared_ptr<Engine::Mesh> cage;
     Engine::Sprite gate;
 };
 
-const Looks& SharedLooks() {
-    static const Looks looks = [] {
-        Looks l;
+const JailCellLooks& SharedJailCellLooks() {
+    static const JailCellLooks looks = [] {
+        JailCellLooks l;
         l.cage = FlatMesh::Quad({JailCellTemplate::Size, JailCellTemplate::Size}, GameArt::Get("cage"));
         auto gate = GameArt::Get("cage_gate");
         // The gate covers the middle third of the cage's width and more of its height.
@@ -52,7 +52,7 @@ void AddBar(Engine::Transform& parent, Engine::Vector2 at, Engine::Vector2 size)
 }  // namespace
 
 Engine::GameObject* JailCellTemplate::Build(Engine::Transform* parent) {
-    const Looks& looks = SharedLooks();
+    const JailCellLooks& looks = SharedJailCellLooks();
     const float unit = Size / ArtSize;
     auto* go = Engine::GameObject::Create("JailCell", parent);
     // Falls with the heap while the board is built; the pile inside rides along.

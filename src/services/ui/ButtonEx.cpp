@@ -80,7 +80,7 @@ void ButtonEx::LateUpdate() {
 }
 
 namespace {
-const Engine::ProcessState::Registration registration{
+const Engine::ProcessState::Registration buttonExRegistration{
     "ButtonEx", Engine::ProcessState::Stage::Services,
     [] {
         for (auto* e : {&ButtonEx::OnMouseClick(), &ButtonEx::OnMouseDown(), &ButtonEx::OnMouseUp(), &ButtonEx::OnMouseExit()})
