@@ -26,7 +26,7 @@ protected:
         return gc;
     }
     Group* Pile(GameController* gc, std::vector<ColorType> colours, float x) {
-        Engine::GameObject* go = BuildPile(static_cast<int>(colours.size()), &gc->transform());
+        Engine::GameObject* go = BoardTest::BuildPile(static_cast<int>(colours.size()), &gc->transform());
         go->transform().SetPosition({x, 0, 0});
         auto* g = go->GetComponent<Group>();
         g->InitPredefined(colours);

@@ -14,7 +14,7 @@ namespace {
 class CoinGroupTest : public BoardFixture {
 protected:
     Group* Pile(int n) {
-        auto* go = BuildPile(n, nullptr);
+        auto* go = BoardTest::BuildPile(n, nullptr);
         return go->GetComponent<Group>();
     }
     static std::vector<ColorType> ColorsOf(Group* g) {

@@ -2,6 +2,7 @@
 #include "engine/AudioSystem.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "support/ScopedEnv.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -29,21 +30,6 @@ AudioSystem::Options Silent() {
     o.silent = true;
     return o;
 }
-
-/// Sets an environment variable for the scope of a test and puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() { had_ ? (void)setenv(name_, old_.c_str(), 1) : (void)unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -187,7 +173,7 @@ TEST(AudioEnsure, SourcesPlayWithoutASystemFromTheShell) {
 }
 
 TEST(AudioDevice, MissingDeviceFallsBackToSilenceWithOneWarning) {
-    ScopedEnv env("SDL_AUDIODRIVER", "no_such_driver");
+    TestSupport::ScopedEnv env("SDL_AUDIODRIVER", "no_such_driver");
     Runtime rt;
     LogCapture log;
     auto& audio = rt.AddSystem<AudioSystem>();
@@ -201,7 +187,7 @@ TEST(AudioDevice, MissingDeviceFallsBackToSilenceWithOneWarning) {
 }
 
 TEST(AudioDevice, MixerKeepsTheSameTimelineAndReleasesConvertedClips) {
-    ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+    TestSupport::ScopedEnv env("SDL_AUDIODRIVER", "dummy");
     Runtime rt;
     auto& audio = rt.AddSystem<AudioSystem>();
     ASSERT_FALSE(audio.IsSilent()) << SDL_GetError();

@@ -1,4 +1,5 @@
 #include "engine/Files.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,29 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-// Sets (or clears) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-}  // namespace
+using TestSupport::ScopedEnv;
 
 TEST(Paths, AnInstalledGameFindsItsAssetsBesideItsBinary) {
     TestSupport::TempDir prefix;

@@ -203,7 +203,7 @@ struct Flow {
 };
 void PrintTo(const Flow& flow, std::ostream* os) { *os << flow.name; }
 
-void Lose(ReplayTest& t) {
+void PlayToLose(ReplayTest& t) {
     ASSERT_TRUE(t.WaitPlayable());
     ASSERT_TRUE(t.PlayUntilTheEnd(Aim::Lose));
     ASSERT_TRUE(ReplayTest::Game().IsTriggerLose());
@@ -211,7 +211,7 @@ void Lose(ReplayTest& t) {
     ASSERT_TRUE(t.WaitForPanel(Mintfall::HudPanel::Revive));
 }
 
-void Win(ReplayTest& t) {
+void PlayToWin(ReplayTest& t) {
     ASSERT_TRUE(t.WaitPlayable());
     const int64_t level = ReplayTest::Game().CurrentLevel;
     ASSERT_TRUE(t.PlayUntilTheEnd(Aim::Win));
@@ -232,11 +232,11 @@ void TakeOnePile(ReplayTest& t) {
 }
 
 const Flow flows[] = {
-    {"WonLevel", SmallLevel, false, Win},
-    {"LostLevel", LosableLevel, false, Lose},
+    {"WonLevel", SmallLevel, false, PlayToWin},
+    {"LostLevel", LosableLevel, false, PlayToLose},
     {"RetryAfterALoss", LosableLevel, false,
      [](ReplayTest& t) {
-         Lose(t);
+         PlayToLose(t);
          if (::testing::Test::HasFatalFailure()) return;
          auto* revive = Mintfall::UI::ReviveUIController::Instance();
          ASSERT_TRUE(t.WaitInteractable(*revive->buttonRevive));  // the popup has scaled in
@@ -263,7 +263,7 @@ const Flow flows[] = {
      }},
     {"NextLevel", SmallLevel, false,
      [](ReplayTest& t) {
-         Win(t);
+         PlayToWin(t);
          if (::testing::Test::HasFatalFailure()) return;
          auto* win = Mintfall::UI::PanelWinUIController::Instance();
          ASSERT_TRUE(t.WaitInteractable(*win->buttonNextLevel));
@@ -275,7 +275,7 @@ const Flow flows[] = {
      }},
     {"Revive", LosableLevel, true,
      [](ReplayTest& t) {
-         Lose(t);
+         PlayToLose(t);
          if (::testing::Test::HasFatalFailure()) return;
          auto* revive = Mintfall::UI::ReviveUIController::Instance();
          ASSERT_TRUE(t.WaitInteractable(*revive->buttonRevive));
@@ -523,7 +523,7 @@ Oriel::UI::ButtonEx* CloseButton() {
 }
 
 void ReachTheRevivePopup(ReplayTest& t) {
-    Lose(t);
+    PlayToLose(t);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(t.WaitInteractable(*ReviveButton()));
 }
@@ -531,7 +531,7 @@ void ReachTheRevivePopup(ReplayTest& t) {
 const Hammered hammered[] = {
     {"WinPanelsNextLevel", SmallLevel,
      [](ReplayTest& t) {
-         Win(t);
+         PlayToWin(t);
          if (::testing::Test::HasFatalFailure()) return;
          ASSERT_TRUE(t.WaitInteractable(*NextButton()));
      },
@@ -667,7 +667,7 @@ void PrintTo(const Committed& c, std::ostream* os) { *os << c.name; }
 const Committed committed[] = {
     {"level1-win-next", SmallLevel, false,
      [](ReplayTest& t) {
-         Win(t);
+         PlayToWin(t);
          if (::testing::Test::HasFatalFailure()) return;
          ASSERT_TRUE(t.WaitInteractable(*NextButton()));
          t.Press(*NextButton());

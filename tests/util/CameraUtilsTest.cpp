@@ -48,7 +48,7 @@ TEST_F(CameraUtilsTest, ScreenPointForOverlayAndCameraCanvases) {
 
     // An overlay canvas takes screen pixels as they are, whatever its scale.
     UiScene::Canvas* overlay = UiScene::MakeCanvas("overlay", 0, {540, 960});
-    UI::Canvas::ForceUpdateCanvases();
+    Engine::UI::Canvas::ForceUpdateCanvases();
     const Vector2 o = CameraUtils::ConvertToScreenPoint(*cam, world, overlay);
     EXPECT_NEAR(o.x, 660, 1e-2f);
     EXPECT_NEAR(o.y, 1200, 1e-2f);
@@ -56,9 +56,9 @@ TEST_F(CameraUtilsTest, ScreenPointForOverlayAndCameraCanvases) {
     // A camera canvas of 540 x 960 units over 1080 x 1920 pixels: half the
     // pixels, measured from the canvas centre.
     UiScene::Canvas* board = UiScene::MakeCanvas("board", 0, {540, 960});
-    board->renderMode = UI::RenderMode::ScreenSpaceCamera;
+    board->renderMode = Engine::UI::RenderMode::ScreenSpaceCamera;
     board->worldCamera = cam;
-    UI::Canvas::ForceUpdateCanvases();
+    Engine::UI::Canvas::ForceUpdateCanvases();
     const Vector2 c = CameraUtils::ConvertToScreenPoint(*cam, world, board);
     EXPECT_NEAR(c.x, 660 * 0.5f - 270, 1e-2f);
     EXPECT_NEAR(c.y, 1200 * 0.5f - 480, 1e-2f);

@@ -21,7 +21,7 @@ protected:
     Runtime rt;
     void SetUp() override {
         Layers::Register();
-        UI::EventSystem::Ensure();
+        Engine::UI::EventSystem::Ensure();
         UiScene::Canvas* canvas = UiScene::MakeCanvas("hud");
         auto* button = UiScene::MakeImage(canvas->transform(), "button", {}, {200, 200});
         button->gameObject().SetLayer(Layers::UI);

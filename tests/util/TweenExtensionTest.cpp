@@ -111,7 +111,7 @@ TEST_F(TweenExtensionTest, FliesEnterAndLeaveBeyondTheScreenEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.direction));
         auto* go = GameObject::Create("banner");
-        auto* rect = go->AddComponent<UI::RectTransform>();
+        auto* rect = go->AddComponent<Engine::UI::RectTransform>();
         rect->SetSizeDelta({100, 50});
         go->transform().SetPosition({500, 1000, 0});
         go->SetActive(false);
@@ -136,10 +136,10 @@ TEST_F(TweenExtensionTest, FliesEnterAndLeaveBeyondTheScreenEdges) {
 
 TEST_F(TweenExtensionTest, ScalesAndFadesPlayWhileThePauseHoldsTheFlies) {
     auto* go = GameObject::Create("screen");
-    auto* image = GameObject::Create("dim", &go->transform())->AddComponent<UI::Image>();
-    auto* group = go->AddComponent<UI::CanvasGroup>();
-    auto* flyer = GameObject::Create("flyer")->AddComponent<UI::RectTransform>();
-    auto* mover = GameObject::Create("mover")->AddComponent<UI::RectTransform>();
+    auto* image = GameObject::Create("dim", &go->transform())->AddComponent<Engine::UI::Image>();
+    auto* group = go->AddComponent<Engine::UI::CanvasGroup>();
+    auto* flyer = GameObject::Create("flyer")->AddComponent<Engine::UI::RectTransform>();
+    auto* mover = GameObject::Create("mover")->AddComponent<Engine::UI::RectTransform>();
     Screen::SetSize(1000, 2000);
 
     Time::SetTimeScale(0);
@@ -165,8 +165,8 @@ TEST_F(TweenExtensionTest, ScalesAndFadesPlayWhileThePauseHoldsTheFlies) {
 
 TEST_F(TweenExtensionTest, FadesStartFromZeroAndReplaceEachOtherWithoutCompleting) {
     auto* go = GameObject::Create("overlay");
-    auto* image = go->AddComponent<UI::Image>();
-    auto* group = go->AddComponent<UI::CanvasGroup>();
+    auto* image = go->AddComponent<Engine::UI::Image>();
+    auto* group = go->AddComponent<Engine::UI::CanvasGroup>();
     TweenExtension::FadeOut(*image, 0.5f);
     TweenExtension::FadeOutDeactivate(*group, 0.5f);
     rt.RunFrames(10);
