@@ -67,6 +67,14 @@ UI::Image* AddImage(UI::RectTransform& rect, std::shared_ptr<const Engine::Image
     return img;
 }
 
+// The emblem is the biggest picture of the start; a headless run never draws
+// it, and a window paints it with its first frame.
+void AddLogo(UI::RectTransform& rect) {
+    UI::Image* img = AddImage(rect, nullptr);
+    img->paintImage = [] { return GameArt::Get("logo"); };
+    img->preserveAspect = true;
+}
+
 UI::Text* AddText(UI::RectTransform& rect, const std::string& text, int size, Color color, UI::TextAnchor alignment) {
     auto* t = rect.gameObject().AddComponent<UI::Text>();
     t->text = text;
@@ -189,7 +197,7 @@ void BuildLoadingScreen(Transform& canvasRoot, LoadingController& loading) {
         AddImage(*bubble, Bubble(), Color(1, 1, 1, spot.alpha));
     }
     auto* emblem = Rect(s, "Emblem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 280}, {680, 680});
-    AddImage(*emblem, GameArt::Get("logo"))->preserveAspect = true;
+    AddLogo(*emblem);
     Title(s, {0, -170}, 132);
 
     // Progress bar: a rounded track with the fill inset inside it.
@@ -257,7 +265,7 @@ SplashScreen* BuildSplash(Transform& canvasRoot) {
     auto* logo = Stretch(rect->transform(), "Logo");
     splash->logoGroup = logo->gameObject().AddComponent<UI::CanvasGroup>();
     auto* emblem = Rect(logo->transform(), "Emblem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {560, 560});
-    AddImage(*emblem, GameArt::Get("logo"))->preserveAspect = true;
+    AddLogo(*emblem);
     Title(logo->transform(), {0, -230}, 110);
     rect->gameObject().SetActive(false);
     return splash;

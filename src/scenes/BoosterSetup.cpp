@@ -55,6 +55,29 @@ std::optional<Engine::Sprite> ArtSprite(const std::string& name) {
     return Engine::Sprite::From(GameArt::Get(name));
 }
 
+// Checks the names alone: the start reports a bad file without painting the
+// pictures of boosters a level may not show.
+std::optional<Engine::Sprite> KnownArt(const std::string& name) {
+    if (!GameArt::Has(name)) return std::nullopt;
+    return Engine::Sprite{};
+}
+
+// Read and checked once; its faults are logged then.
+const std::optional<nlohmann::json>& SettingsFile() {
+    static const std::optional<nlohmann::json> file = [] {
+        std::optional<nlohmann::json> f = Engine::Resources::LoadJson(BoosterSetup::SettingsResource);
+        if (!f) {
+            Engine::Log::Errorf("Booster settings {}: unreadable, the bar has no boosters", BoosterSetup::SettingsResource);
+            return f;
+        }
+        std::vector<std::string> errors;
+        BoosterSettings::Read(*f, KnownArt, errors);
+        for (const std::string& e : errors) Engine::Log::Errorf("Booster settings {}: {}", BoosterSetup::SettingsResource, e);
+        return f;
+    }();
+    return file;
+}
+
 RectTransform* Box(Transform& parent, const char* name, Vector2 position, Vector2 size, Vector2 anchor = {0.5f, 0.5f}) {
     auto* rt = GameObject::Create(name, &parent)->AddComponent<RectTransform>();
     rt->SetAnchors(anchor, anchor);
@@ -205,18 +228,14 @@ std::vector<BoosterConfig> BoosterSetup::Read(const nlohmann::json& file, std::v
     return BoosterSettings::Read(file, ArtSprite, errors);
 }
 
+void BoosterSetup::Check() { SettingsFile(); }
+
 const std::vector<BoosterConfig>& BoosterSetup::Configs() {
     static const std::vector<BoosterConfig> configs = [] {
-        std::vector<BoosterConfig> out;
-        std::optional<nlohmann::json> file = Engine::Resources::LoadJson(SettingsResource);
-        if (!file) {
-            Engine::Log::Errorf("Booster settings {}: unreadable, the bar has no boosters", SettingsResource);
-            return out;
-        }
-        std::vector<std::string> errors;
-        out = Read(*file, errors);
-        for (const std::string& e : errors) Engine::Log::Errorf("Booster settings {}: {}", SettingsResource, e);
-        return out;
+        const std::optional<nlohmann::json>& file = SettingsFile();
+        if (!file) return std::vector<BoosterConfig>{};
+        std::vector<std::string> errors;  // the same names as the check's, reported there
+        return Read(*file, errors);
     }();
     return configs;
 }

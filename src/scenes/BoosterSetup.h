@@ -22,8 +22,11 @@ public:
     /// Reference size of a bar button, canvas units.
     static constexpr float ButtonSize = 170;
 
-    /// The records of the settings file, read once per process; every fault
-    /// of the file is logged then, and the faulty records left out.
+    /// Reads the settings file once per process and logs every fault of it,
+    /// without painting the pictures its records name.
+    static void Check();
+    /// The records of the settings file with their pictures, made once per
+    /// process; the faulty records are left out (and logged by Check).
     static const std::vector<BoosterConfig>& Configs();
     /// Reads a settings document (for the game and its tests): good records,
     /// with each fault described in `errors`.

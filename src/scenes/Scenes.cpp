@@ -35,7 +35,7 @@ void Register(Engine::Runtime& runtime, const LaunchOptions&) {
 
 void BuildApplicationScene(Engine::Runtime& runtime, const LaunchOptions&) {
     // Read now, so a fault in the file is reported when the game starts.
-    BoosterSetup::Configs();
+    BoosterSetup::Check();
     AppScene::Build(runtime.scenes().ApplicationScene());
 }
 

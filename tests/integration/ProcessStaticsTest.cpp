@@ -100,6 +100,8 @@ const Known known[] = {
     {"ModuleRegistry.cpp", "Platform::ModuleRegistry::Global()::registry", nullptr,
      "module types, registered during start-up"},
     {"BoosterSetup.cpp", "Mintfall::BoosterSetup::Configs()::configs", nullptr, "authored booster records, read once"},
+    {"BoosterSetup.cpp", "Mintfall::(anonymous namespace)::SettingsFile()::file", nullptr,
+     "the authored booster file, read and checked once"},
     {"Layers.cpp", "Engine::LayerMask::LayerToName*", nullptr, Authored},
     {"MeshRenderer.cpp", "Engine::(anonymous namespace)::Diffuse", nullptr, Authored},
     {"MeshRenderer.cpp", "Engine::(anonymous namespace)::LightDirection", nullptr, Authored},
