@@ -62,7 +62,7 @@ GetBoosterPopUpUI* BuildOffer(Transform& root) {
     Transform& s = screen->transform();
     OverlayUI* overlay = Overlay(s);
 
-    RectTransform* body = Rect(s, "PopUp", {0, -20}, {860, 900});
+    RectTransform* body = Placed(s, "PopUp", {0, -20}, {860, 900});
     Transform& p = body->transform();
     PanelBody(p, {0, 0}, {860, 900});
     GameObject* particle = Glow(p, {0, 190}, 420);
@@ -73,7 +73,7 @@ GetBoosterPopUpUI* BuildOffer(Transform& root) {
     description->resizeTextForBestFit = false;
 
     // A video buys it; the coin purchase beside it is greyed in this offer.
-    RectTransform* rvHolder = Rect(p, "GoButtonBuyRV", {-185, -280}, {340, 144});
+    RectTransform* rvHolder = Placed(p, "GoButtonBuyRV", {-185, -280}, {340, 144});
     ButtonEx* rv = PillButton(rvHolder->transform(), "ButtonBuyWithRv", "FREE", Tone::Green, {0, 0}, 340, 60);
     rv->GetComponentInChildren<UiText>()->rectTransform().SetAnchoredPosition({40, 10});
     Picture(rv->transform(), "VideoIcon", HudArt::VideoIcon, {-95, 10}, {84, 84});
@@ -124,7 +124,7 @@ BoosterUnlockedPopUpUI* BuildUnlocked(Transform& root) {
     Transform& s = screen->transform();
     OverlayUI* overlay = Overlay(s);
 
-    RectTransform* body = Rect(s, "PopUp", {0, 0}, {860, 980});
+    RectTransform* body = Placed(s, "PopUp", {0, 0}, {860, 980});
     Transform& p = body->transform();
     PanelBody(p, {0, -40}, {860, 900});
     RibbonTitle(p, "NEW BOOSTER!", true, {0, 420}, 860);

@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/PanelKit.h"
 #include "scenes/art/GameArt.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/KeyboardUIController.h"
@@ -78,18 +79,9 @@ const std::optional<nlohmann::json>& SettingsFile() {
     return file;
 }
 
-RectTransform* Box(Transform& parent, const char* name, Vector2 position, Vector2 size, Vector2 anchor = {0.5f, 0.5f}) {
-    auto* rt = GameObject::Create(name, &parent)->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
 UiImage* Art(Transform& parent, const char* name, std::shared_ptr<const Engine::Image> image, Vector2 position,
              Vector2 size) {
-    auto* img = Box(parent, name, position, size)->gameObject().AddComponent<UiImage>();
+    auto* img = PanelKit::Placed(parent, name, position, size)->gameObject().AddComponent<UiImage>();
     img->sprite = Engine::Sprite::From(std::move(image));
     img->raycastTarget = false;
     return img;
@@ -97,7 +89,7 @@ UiImage* Art(Transform& parent, const char* name, std::shared_ptr<const Engine::
 
 UiText* Caption(Transform& parent, const char* name, int fontSize, Vector2 position, Vector2 size,
                 Color outline = Color::Hex(0x1a2240)) {
-    auto* t = Box(parent, name, position, size)->gameObject().AddComponent<UiText>();
+    auto* t = PanelKit::Placed(parent, name, position, size)->gameObject().AddComponent<UiText>();
     t->fontSize = fontSize;
     t->bold = true;
     t->alignment = Engine::UI::TextAnchor::MiddleCenter;
@@ -162,7 +154,7 @@ GameObject* BuildFlyingIcon(Transform* parent) {
 
 UiImage* SlicedArt(Transform& parent, const char* name, const std::string& art, float border, Vector2 position,
                    Vector2 size, Vector2 anchor = {0.5f, 0.5f}) {
-    auto* img = Box(parent, name, position, size, anchor)->gameObject().AddComponent<UiImage>();
+    auto* img = PanelKit::Placed(parent, name, position, size, anchor)->gameObject().AddComponent<UiImage>();
     img->sprite = Engine::Sprite::From(GameArt::Get(art));
     img->sprite.border = {border, border, border, border};
     img->type = UiImage::Type::Sliced;
@@ -191,7 +183,7 @@ void BuildPreviewPanel(Transform& root, BoosterUIController& c) {
 }
 
 void BuildConfirmButton(Transform& root, BoosterUIController& c) {
-    UiImage* art = Box(root, "GoButtonConfirmBooster", {0, 560}, {520, 144}, {0.5f, 0})->gameObject().AddComponent<UiImage>();
+    UiImage* art = PanelKit::Placed(root, "GoButtonConfirmBooster", {0, 560}, {520, 144}, {0.5f, 0})->gameObject().AddComponent<UiImage>();
     art->sprite = Engine::Sprite::From(GameArt::Get("button_green"));
     art->sprite.border = {72, 0, 72, 0};
     art->type = UiImage::Type::Sliced;
@@ -254,7 +246,7 @@ void BoosterSetup::Build(GameObject& controllers, Transform* parent) {
     Engine::UI::Canvas* overlayCanvas = ScreenCanvas(parent, "Booster Overlay", BoosterUIController::OverlaySortingOrder);
     Transform& root = bar->transform();
 
-    RectTransform* container = Box(root, "BottomElementContainer", {0, 125}, {3 * ButtonSize + 2 * 70, ButtonSize},
+    RectTransform* container = PanelKit::Placed(root, "BottomElementContainer", {0, 125}, {3 * ButtonSize + 2 * 70, ButtonSize},
                                    {0.5f, 0});
     auto* row = container->gameObject().AddComponent<Engine::UI::HorizontalLayoutGroup>();
     row->spacing = 70;

@@ -25,7 +25,7 @@ void DialogSetup::Build(Engine::Scene& scene) {
     Engine::UI::Image* overlay = Dim(root, "ImageOverlay", 0);
     overlay->gameObject().SetActive(false);
 
-    Engine::UI::RectTransform* popup = Rect(root, "RectPopup", {0, 0}, {860, 700});
+    Engine::UI::RectTransform* popup = Placed(root, "RectPopup", {0, 0}, {860, 700});
     popup->gameObject().SetActive(false);
     Engine::Transform& p = popup->transform();
     PanelBody(p, {0, -30}, {860, 640});

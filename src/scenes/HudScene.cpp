@@ -55,9 +55,9 @@ InGameUIController* BuildTopBar(Engine::UI::Canvas& canvas) {
     // The board's design area in canvas units, centred like the board camera's
     // view of it: the bar rides on the board's top edge whatever the window's
     // shape, instead of drifting to a wide screen's corners or a tall one's top.
-    RectTransform* board = Rect(root, "BoardFrame", {0, 0}, {1080, 1920});
+    RectTransform* board = Placed(root, "BoardFrame", {0, 0}, {1080, 1920});
     board->gameObject().AddComponent<UI::BoardFrameFit>();
-    RectTransform* bar = Rect(board->transform(), "TopElementContainer", {0, -40}, {0, 190}, {0.5f, 1}, {0.5f, 1});
+    RectTransform* bar = Placed(board->transform(), "TopElementContainer", {0, -40}, {0, 190}, {0.5f, 1}, {0.5f, 1});
     bar->SetAnchors({0, 1}, {1, 1});
     bar->SetSizeDelta({0, 190});
 
@@ -68,7 +68,7 @@ InGameUIController* BuildTopBar(Engine::UI::Canvas& canvas) {
     ButtonEx* retry = IconButton(bar->transform(), "ButtonRetry", HudArt::RetryButton(), {-170, 0}, {160, 160},
                                  {1, 0.5f});
 
-    RectTransform* cheats = Rect(root, "RectCheats", {130, -330}, {220, 190}, {0, 1});
+    RectTransform* cheats = Placed(root, "RectCheats", {130, -330}, {220, 190}, {0, 1});
     ButtonEx* buttonCheats = PillButton(cheats->transform(), "ButtonCheats", "DEBUG", Tone::Blue, {0, 45}, 220, 40);
     ButtonEx* buttonComplete = PillButton(cheats->transform(), "ButtonCheatComplete", "WIN", Tone::Green, {0, -55},
                                           220, 40);
@@ -95,7 +95,7 @@ RetryUIController* BuildRetryPopup(Transform& root) {
     UiImage* overlay = Dim(screen->transform(), "ImageOverlay", 0);
     overlay->gameObject().SetActive(false);
 
-    RectTransform* popup = Rect(screen->transform(), "RectPopup", {0, 20}, {860, 820});
+    RectTransform* popup = Placed(screen->transform(), "RectPopup", {0, 20}, {860, 820});
     popup->gameObject().SetActive(false);
     Transform& p = popup->transform();
     PanelBody(p, {0, -30}, {860, 760});
@@ -131,14 +131,14 @@ UI::PanelWinUIController* BuildPanelWin(Transform& root) {
     overlay->gameObject().SetActive(false);
 
     // Behind the panel: the coins burst out around it and never cover the title.
-    RectTransform* showerRect = Rect(screen->transform(), "ParticleCoinFly", {0, 120}, {10, 10});
+    RectTransform* showerRect = Placed(screen->transform(), "ParticleCoinFly", {0, 120}, {10, 10});
     auto* shower = showerRect->gameObject().AddComponent<CoinShowerUI>();
     for (int colour = 0; colour < GameArt::PlayableColorCount; ++colour)
         shower->sprites.push_back(SpriteOf(GameArt::Get(GameArt::CoinFaceName(colour))));
     shower->sprites.push_back(SpriteOf(GameArt::Get("icon_coin")));
     showerRect->gameObject().SetActive(false);
 
-    RectTransform* popup = Rect(screen->transform(), "RectPopup", {0, 0}, {860, 900});
+    RectTransform* popup = Placed(screen->transform(), "RectPopup", {0, 0}, {860, 900});
     popup->gameObject().SetActive(false);
     Transform& p = popup->transform();
     Picture(p, "Rays", HudArt::Sunburst, {0, 300}, {1300, 1300});
@@ -172,10 +172,10 @@ UI::PanelLoseUIController* BuildPanelLose(Transform& root) {
     RectTransform* window = Stretched(screen->transform(), "RectWindow");
     window->gameObject().SetActive(false);
 
-    RectTransform* banner = Rect(window->transform(), "RectBanner", {0, 120}, {1080, 420});
+    RectTransform* banner = Placed(window->transform(), "RectBanner", {0, 120}, {1080, 420});
     Transform& b = banner->transform();
     // Wider than any screen, so it runs edge to edge however the canvas is scaled.
-    auto* band = Rect(b, "Band", {0, -10}, {4000, 330})->gameObject().AddComponent<UiImage>();
+    auto* band = Placed(b, "Band", {0, -10}, {4000, 330})->gameObject().AddComponent<UiImage>();
     band->color = Color(Dimmer.r, Dimmer.g, Dimmer.b, 0.72f);
     band->raycastTarget = false;
     UiImage* ribbon = Picture(b, "Ribbon", [] { return HudArt::Ribbon(false); }, {0, 40}, {1060, 249});
@@ -203,7 +203,7 @@ UI::ReviveUIController* BuildRevive(Transform& root) {
     auto* overlay = overlayImage->gameObject().AddComponent<OverlayUI>();
     overlay->imageOverlay = overlayImage;
 
-    RectTransform* popup = Rect(canvas->transform(), "RectPopup", {0, 20}, {860, 980});
+    RectTransform* popup = Placed(canvas->transform(), "RectPopup", {0, 20}, {860, 980});
     Transform& p = popup->transform();
     PanelBody(p, {0, -40}, {860, 900});
     RibbonTitle(p, "CONTINUE?", false, {0, 420}, 860);
@@ -226,7 +226,7 @@ UI::ReviveUIController* BuildRevive(Transform& root) {
         if (lifted) {
             // Risen out of its slot, with a trail of light below.
             const float lift = 95.0f + (i == 6 ? 35.0f : 0.0f);
-            auto* trail = Rect(tray->transform(), "Trail", {x, lift / 2}, {26, lift})->gameObject().AddComponent<UiImage>();
+            auto* trail = Placed(tray->transform(), "Trail", {x, lift / 2}, {26, lift})->gameObject().AddComponent<UiImage>();
             trail->color = Color(1, 0.95f, 0.7f, 0.55f);
             trail->raycastTarget = false;
             coin = Picture(tray->transform(), "Coin", GameArt::Get(GameArt::CoinFaceName(0)), {x, lift}, {62, 62});
@@ -265,7 +265,7 @@ UI::CheatPopupUIController* BuildCheatPopup(Transform& root) {
     auto* overlay = overlayImage->gameObject().AddComponent<OverlayUI>();
     overlay->imageOverlay = overlayImage;
 
-    RectTransform* popup = Rect(canvas->transform(), "Popup", {0, 0}, {820, 1080});
+    RectTransform* popup = Placed(canvas->transform(), "Popup", {0, 0}, {820, 1080});
     popup->gameObject().SetActive(false);
     Transform& p = popup->transform();
     PanelBody(p, {0, -30}, {820, 1020});
@@ -273,7 +273,7 @@ UI::CheatPopupUIController* BuildCheatPopup(Transform& root) {
     ButtonEx* close = IconButton(p, "ButtonClose", GameArt::Get("button_close"), {365, 420}, {112, 112});
 
     Label(p, "StartFromLabel", "Start from level", 40, {-170, 300}, {380, 70}, PanelInk);
-    auto* field = Rect(p, "InputFieldStartFromLevel", {-170, 220}, {300, 90})->gameObject().AddComponent<UiImage>();
+    auto* field = Placed(p, "InputFieldStartFromLevel", {-170, 220}, {300, 90})->gameObject().AddComponent<UiImage>();
     field->color = Color::Hex(0xffffff);
     UiText* fieldText = Label(field->transform(), "Text", "1", 48, {}, {260, 80}, Color::Hex(0x333333));
     ButtonEx* jump = PillButton(p, "ButtonJumpToStartFromLevel", "JUMP", Tone::Blue, {200, 230}, 280, 48);

@@ -104,7 +104,7 @@ Camera* AddCamera(GameObject& go, uint32_t mask, float depth, float size) {
 GameObject* InstructionPanel(Transform& parent, const char* title, const char* text, Place place) {
     const bool top = place == Place::Top;
     const Vector2 anchor{0.5f, top ? 1.0f : 0.5f};
-    RectTransform* rt = PanelKit::Rect(parent, "GoInstruction", {0, top ? -250.0f : 80.0f}, {940, 360}, anchor, anchor);
+    RectTransform* rt = PanelKit::Placed(parent, "GoInstruction", {0, top ? -250.0f : 80.0f}, {940, 360}, anchor, anchor);
     Engine::UI::Image* card = PanelKit::PanelBody(rt->transform(), {0, 0}, {940, 360});
     card->raycastTarget = false;
     PanelKit::Label(rt->transform(), "Title", title, 64, {0, 105}, {820, 90}, TitleInk)->resizeTextMinSize = 42;

@@ -33,7 +33,7 @@ namespace {
 constexpr float PillMargin = 56;
 }  // namespace
 
-RectTransform* Rect(Transform& parent, const char* name, Vector2 position, Vector2 size, Vector2 anchor,
+RectTransform* Placed(Transform& parent, const char* name, Vector2 position, Vector2 size, Vector2 anchor,
                     Vector2 pivot) {
     auto* go = GameObject::Create(name, &parent);
     auto* rt = go->AddComponent<RectTransform>();
@@ -56,7 +56,7 @@ Sprite SpriteOf(std::shared_ptr<const Engine::Image> image) { return Sprite::Fro
 
 UiImage* Picture(Transform& parent, const char* name, std::shared_ptr<const Engine::Image> image, Vector2 position,
                  Vector2 size, Vector2 anchor) {
-    auto* img = Rect(parent, name, position, size, anchor)->gameObject().AddComponent<UiImage>();
+    auto* img = Placed(parent, name, position, size, anchor)->gameObject().AddComponent<UiImage>();
     img->sprite = SpriteOf(std::move(image));
     img->raycastTarget = false;
     return img;
@@ -77,7 +77,7 @@ UiImage* Dim(Transform& parent, const char* name, float alpha) {
 
 UiText* Label(Transform& parent, const char* name, const std::string& text, int fontSize, Vector2 position,
               Vector2 size, Color colour, Color outline, float outlineWidth) {
-    auto* t = Rect(parent, name, position, size)->gameObject().AddComponent<UiText>();
+    auto* t = Placed(parent, name, position, size)->gameObject().AddComponent<UiText>();
     t->text = text;
     t->fontSize = fontSize;
     t->bold = true;
@@ -122,7 +122,7 @@ Color ButtonInk(Tone tone) {
 // round ends take the margins.
 ButtonEx* PillButton(Transform& parent, const char* name, const std::string& label, Tone tone, Vector2 position,
                      float width, int fontSize) {
-    RectTransform* rt = Rect(parent, name, position, {width, 144});
+    RectTransform* rt = Placed(parent, name, position, {width, 144});
     auto* img = rt->gameObject().AddComponent<UiImage>();
     img->paintImage = [art = ButtonArt(tone)] { return GameArt::Get(art); };
     img->sprite.border = {72, 0, 72, 0};
@@ -139,14 +139,14 @@ ButtonEx* PillButton(Transform& parent, const char* name, const std::string& lab
 
 ButtonEx* IconButton(Transform& parent, const char* name, std::shared_ptr<const Engine::Image> image,
                      Vector2 position, Vector2 size, Vector2 anchor) {
-    RectTransform* rt = Rect(parent, name, position, size, anchor);
+    RectTransform* rt = Placed(parent, name, position, size, anchor);
     auto* img = rt->gameObject().AddComponent<UiImage>();
     img->sprite = SpriteOf(std::move(image));
     return rt->gameObject().AddComponent<ButtonEx>();
 }
 
 UiImage* PanelBody(Transform& parent, Vector2 position, Vector2 size) {
-    auto* img = Rect(parent, "Panel", position, size)->gameObject().AddComponent<UiImage>();
+    auto* img = Placed(parent, "Panel", position, size)->gameObject().AddComponent<UiImage>();
     img->paintImage = [] { return GameArt::Get("panel"); };
     const float c = InterfaceArt::PanelCorner;
     img->sprite.border = {c, c, c, c};

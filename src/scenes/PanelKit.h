@@ -32,7 +32,7 @@ extern const Engine::Color Dimmer;
 /// Brown text on the cream panel.
 extern const Engine::Color PanelInk;
 
-Engine::UI::RectTransform* Rect(Engine::Transform& parent, const char* name, Engine::Vector2 position,
+Engine::UI::RectTransform* Placed(Engine::Transform& parent, const char* name, Engine::Vector2 position,
                                 Engine::Vector2 size, Engine::Vector2 anchor = Centre, Engine::Vector2 pivot = Centre);
 /// Fills its parent.
 Engine::UI::RectTransform* Stretched(Engine::Transform& parent, const char* name);

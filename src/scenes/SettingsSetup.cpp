@@ -45,7 +45,7 @@ UI::SettingsUIController::Switch MakeSwitch(Transform& panel, const char* name, 
                                            std::function<bool()> get, std::function<void(bool)> set) {
     UI::SettingsUIController::Switch s;
     s.name = name;
-    Engine::UI::RectTransform* row = Rect(panel, name, {0, y}, {760, RowPitch});
+    Engine::UI::RectTransform* row = Placed(panel, name, {0, y}, {760, RowPitch});
     RowLabel(row->transform(), text);
     ButtonEx* button = PillButton(row->transform(), "Switch", "OFF", Tone::Green, {SwitchX, 0}, 220, SwitchFontSize);
     button->transform().SetLocalScale({0.8f, 0.8f, 1});
@@ -80,7 +80,7 @@ UI::SettingsUIController* SettingsSetup::Build(Transform& popups, Transform& top
     // the key list and RESUME, and no taller: no empty band above the button.
     const int rows = 6 + (GameSettings::HapticsAvailable() ? 1 : 0);
     const float Height = 548 + static_cast<float>(rows) * RowPitch;
-    RectTransform* popup = Rect(canvas->transform(), "RectPopup", {0, 0}, {900, Height});
+    RectTransform* popup = Placed(canvas->transform(), "RectPopup", {0, 0}, {900, Height});
     popup->gameObject().SetActive(false);
     Transform& p = popup->transform();
     PanelBody(p, {0, -30}, {880, Height - 60});
@@ -93,12 +93,12 @@ UI::SettingsUIController* SettingsSetup::Build(Transform& popups, Transform& top
     y -= RowPitch;
     {
         // Volume: a track, its fill and a coin to drag.
-        RectTransform* row = Rect(p, "Volume", {0, y}, {760, RowPitch});
+        RectTransform* row = Placed(p, "Volume", {0, y}, {760, RowPitch});
         RowLabel(row->transform(), "Volume");
-        RectTransform* bar = Rect(row->transform(), "Slider", {SwitchX - 40, 0}, {300, 70});
+        RectTransform* bar = Placed(row->transform(), "Slider", {SwitchX - 40, 0}, {300, 70});
         auto* hit = bar->gameObject().AddComponent<UiImage>();
         hit->color = Color(0, 0, 0, 0);  // the whole strip takes the drag
-        auto* track = Rect(bar->transform(), "Track", {0, 0}, {300, 22})->gameObject().AddComponent<UiImage>();
+        auto* track = Placed(bar->transform(), "Track", {0, 0}, {300, 22})->gameObject().AddComponent<UiImage>();
         track->color = Color::Hex(0xc9a27a);
         track->raycastTarget = false;
         RectTransform* fillArea = Stretched(bar->transform(), "FillArea");
@@ -109,7 +109,7 @@ UI::SettingsUIController* SettingsSetup::Build(Transform& popups, Transform& top
         fillImage->color = Color::Hex(0x4cbb3f);
         fillImage->raycastTarget = false;
         RectTransform* handleArea = Stretched(bar->transform(), "HandleArea");
-        RectTransform* handle = Rect(handleArea->transform(), "Handle", {0, 0}, {64, 64});
+        RectTransform* handle = Placed(handleArea->transform(), "Handle", {0, 0}, {64, 64});
         auto* handleImage = handle->gameObject().AddComponent<UiImage>();
         handleImage->sprite = SpriteOf(GameArt::Get("icon_coin"));
         handleImage->raycastTarget = false;
