@@ -41,7 +41,7 @@ Vector3 CurveObject::OriginPosition() {
 
 Vector3 CurveObject::TargetPosition(const Transform& target, bool forceAsWorldObject) {
     const Vector3 p = target.position();
-    if (!forceAsWorldObject && target.gameObject().GetComponent<UI::RectTransform>()) return p;
+    if (!forceAsWorldObject && target.gameObject().GetComponent<Engine::UI::RectTransform>()) return p;
     const Camera* cam = BoardCamera();
     return cam ? cam->WorldToScreenPoint(p) : p;
 }

@@ -25,9 +25,9 @@ void CoinShowerUI::Play() {
     while (static_cast<int>(particles.size()) < count) {
         auto* go = GameObject::Create("coin", &transform());
         go->SetLayer(gameObject().layer());
-        auto* rt = go->AddComponent<UI::RectTransform>();
+        auto* rt = go->AddComponent<Engine::UI::RectTransform>();
         rt->SetSizeDelta({coinSize, coinSize});
-        auto* img = go->AddComponent<UI::Image>();
+        auto* img = go->AddComponent<Engine::UI::Image>();
         img->raycastTarget = false;
         img->preserveAspect = true;
         particles.push_back({img, {}, {}});

@@ -22,12 +22,12 @@ constexpr float LiftAt = 0.55f;
 constexpr float LiftDuration = 0.5f;
 constexpr float TapPause = 1.0f;
 
-Tween FadeHand(UI::Image& image, float end, float duration) {
+Tween FadeHand(Engine::UI::Image& image, float end, float duration) {
     float* a = &image.color.a;  // the tween dies with the image, so the field outlives it
     return Tweens::To<float>(image, [a] { return *a; }, [a](float v) { *a = v; }, end, duration).SetUnscaled();
 }
 
-std::function<void()> Activate(UI::Image& image) {
+std::function<void()> Activate(Engine::UI::Image& image) {
     return [ref = Ref<GameObject>(&image.gameObject())] {
         if (ref) ref->SetActive(true);
     };
@@ -61,15 +61,15 @@ void IconHandUI::SetPosition(Vector2 position, bool isTargetWorld) {
 }
 
 void IconHandUI::SetSortOrder(int sortingOrder) {
-    if (UI::Canvas* c = canvas.get()) c->sortingOrder = sortingOrder;
+    if (Engine::UI::Canvas* c = canvas.get()) c->sortingOrder = sortingOrder;
 }
 
 void IconHandUI::SetOverrideCanvasSorting(bool value) {
-    if (UI::Canvas* c = canvas.get()) c->overrideSorting = value;
+    if (Engine::UI::Canvas* c = canvas.get()) c->overrideSorting = value;
 }
 
 Tween IconHandUI::AnimateShow(float duration) {
-    UI::Image* hand = iconHand.get();
+    Engine::UI::Image* hand = iconHand.get();
     if (!hand) return {};
     StopHandTweens();
     Transform& t = hand->transform();
@@ -82,7 +82,7 @@ Tween IconHandUI::AnimateShow(float duration) {
 }
 
 void IconHandUI::AnimateTap(float duration) {
-    UI::Image* hand = iconHand.get();
+    Engine::UI::Image* hand = iconHand.get();
     if (!hand) return;
     TweenHelper::Loop(sequenceTap);
     StopHandTweens();
@@ -103,7 +103,7 @@ void IconHandUI::AnimateTap(float duration) {
 }
 
 void IconHandUI::AnimateDrag(Vector2 startPosition, Vector2 stopPosition, float duration) {
-    UI::Image* hand = iconHand.get();
+    Engine::UI::Image* hand = iconHand.get();
     if (!hand) return;
     TweenHelper::Loop(sequenceDrag);
     StopHandTweens();
@@ -115,7 +115,7 @@ void IconHandUI::AnimateDrag(Vector2 startPosition, Vector2 stopPosition, float 
 }
 
 Tween IconHandUI::AnimateHide(float duration) {
-    UI::Image* hand = iconHand.get();
+    Engine::UI::Image* hand = iconHand.get();
     if (!hand) return {};
     TweenHelper::Clear(sequenceTap);
     TweenHelper::Clear(sequenceDrag);

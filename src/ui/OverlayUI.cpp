@@ -10,7 +10,7 @@ namespace Mintfall {
 using namespace Engine;
 
 void OverlayUI::Awake() {
-    if (!imageOverlay) imageOverlay = GetComponent<UI::Image>();
+    if (!imageOverlay) imageOverlay = GetComponent<Engine::UI::Image>();
     if (autoHideOnStart && imageOverlay) {
         defaultOpacity = imageOverlay->color.a;
         imageOverlay->gameObject().SetActive(false);
@@ -18,7 +18,7 @@ void OverlayUI::Awake() {
 }
 
 Tween OverlayUI::FadeTo(float opacity, float fadeDuration) {
-    UI::Image* image = imageOverlay.get();
+    Engine::UI::Image* image = imageOverlay.get();
     if (!image) return {};
     Tweens::Kill(*image);
     Ref<GameObject> go(&image->gameObject());
@@ -38,7 +38,7 @@ void OverlayUI::ShowImmediate() {
 }
 
 Tween OverlayUI::Hide(float fadeDuration, std::function<void()> onUpdate) {
-    UI::Image* image = imageOverlay.get();
+    Engine::UI::Image* image = imageOverlay.get();
     if (!image) return {};
     Tweens::Kill(*image);
     Ref<GameObject> go(&image->gameObject());

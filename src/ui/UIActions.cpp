@@ -25,8 +25,8 @@ std::function<void()> UIActions::SetInteractable(Oriel::UI::ButtonEx* button, bo
     };
 }
 
-Tween UIActions::FadeAlpha(UI::Image& image, float alpha, float duration) {
-    UI::Image* img = &image;  // the tween dies with its target, so the pointer outlives every use
+Tween UIActions::FadeAlpha(Engine::UI::Image& image, float alpha, float duration) {
+    Engine::UI::Image* img = &image;  // the tween dies with its target, so the pointer outlives every use
     return Tweens::To<float>(
                image, [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, alpha, duration)
         .SetUnscaled();
@@ -41,7 +41,7 @@ Tween UIActions::ScaleFromTo(Transform& transform, float from, float to, float d
         .SetUnscaled();
 }
 
-void UIActions::PopIn(Sequence& show, Sequence& hide, UI::RectTransform* popup, UI::Image* overlay,
+void UIActions::PopIn(Sequence& show, Sequence& hide, Engine::UI::RectTransform* popup, Engine::UI::Image* overlay,
                       float overlayOpacity, Oriel::UI::ButtonEx* button) {
     if (button) button->interactable = false;
     TweenHelper::Clear(hide);
@@ -56,7 +56,7 @@ void UIActions::PopIn(Sequence& show, Sequence& hide, UI::RectTransform* popup, 
         show.Insert(0, FadeAlpha(*overlay, overlayOpacity, 0.15f).OnStart(SetActive(overlay->gameObject(), true)));
 }
 
-void UIActions::PopOut(Sequence& show, Sequence& hide, UI::RectTransform* popup, UI::Image* overlay, float duration) {
+void UIActions::PopOut(Sequence& show, Sequence& hide, Engine::UI::RectTransform* popup, Engine::UI::Image* overlay, float duration) {
     TweenHelper::Clear(show);
     TweenHelper::Initialize(hide);
     if (overlay)

@@ -20,10 +20,10 @@ float CameraUtils::ConvertWorldUnitToPixel(const Camera& camera, float worldUnit
                : 0.0f;
 }
 
-Vector2 CameraUtils::ConvertToScreenPoint(const Camera& camera, Vector3 worldPosition, const UI::Canvas* canvas) {
+Vector2 CameraUtils::ConvertToScreenPoint(const Camera& camera, Vector3 worldPosition, const Engine::UI::Canvas* canvas) {
     const Vector3 s = camera.WorldToScreenPoint(worldPosition);
     // A camera canvas without its camera is drawn as an overlay, so it counts as one.
-    const auto* rect = canvas ? canvas->GetComponent<UI::RectTransform>() : nullptr;
+    const auto* rect = canvas ? canvas->GetComponent<Engine::UI::RectTransform>() : nullptr;
     if (!canvas || !canvas->renderCamera() || !rect) return s.xy();
     const float pw = static_cast<float>(camera.pixelWidth()), ph = static_cast<float>(camera.pixelHeight());
     if (pw <= 0 || ph <= 0) return {};

@@ -18,7 +18,7 @@ InputUtils::Results& InputUtils::Shared() {
 const InputUtils::Results& InputUtils::GetCustomEventSystemRaycastResults(Vector2 position) {
     Results& results = Shared();
     results.clear();
-    if (const auto* events = UI::EventSystem::current()) events->RaycastAll(position, results);
+    if (const auto* events = Engine::UI::EventSystem::current()) events->RaycastAll(position, results);
     return results;
 }
 
@@ -32,11 +32,11 @@ const InputUtils::Results& InputUtils::GetEventSystemRaycastResults(int touchInd
 
 bool InputUtils::IsRaycastOverLayer(const Results& results, int layerIndex) {
     return std::any_of(results.begin(), results.end(),
-                       [layerIndex](const UI::RaycastResult& r) { return r.layer == layerIndex; });
+                       [layerIndex](const Engine::UI::RaycastResult& r) { return r.layer == layerIndex; });
 }
 
 bool InputUtils::IsRaycastOverTag(const Results& results, const std::string& tag) {
-    return std::any_of(results.begin(), results.end(), [&tag](const UI::RaycastResult& r) { return r.tag == tag; });
+    return std::any_of(results.begin(), results.end(), [&tag](const Engine::UI::RaycastResult& r) { return r.tag == tag; });
 }
 
 bool InputUtils::IsPointerOverLayer(int layerIndex) {

@@ -67,30 +67,30 @@ Tween TweenExtension::ElasticIn(Transform& transform, float duration, float from
         .OnStart(SetActive(transform.gameObject(), true));
 }
 
-Tween TweenExtension::FadeIn(UI::Image& image, float targetOpacity, float duration) {
+Tween TweenExtension::FadeIn(Engine::UI::Image& image, float targetOpacity, float duration) {
     Tweens::Kill(image);
     image.color.a = 0;
     return FadeAlpha(image, image.color.a, targetOpacity, duration);
 }
 
-Tween TweenExtension::FadeOut(UI::Image& image, float duration) {
+Tween TweenExtension::FadeOut(Engine::UI::Image& image, float duration) {
     Tweens::Kill(image);
     return FadeAlpha(image, image.color.a, 0, duration);
 }
 
-Tween TweenExtension::FadeIn(UI::CanvasGroup& canvasGroup, float targetOpacity, float duration) {
+Tween TweenExtension::FadeIn(Engine::UI::CanvasGroup& canvasGroup, float targetOpacity, float duration) {
     Tweens::Kill(canvasGroup);
     canvasGroup.alpha = 0;
     return FadeAlpha(canvasGroup, canvasGroup.alpha, targetOpacity, duration);
 }
 
-Tween TweenExtension::FadeOutDeactivate(UI::CanvasGroup& canvasGroup, float duration) {
+Tween TweenExtension::FadeOutDeactivate(Engine::UI::CanvasGroup& canvasGroup, float duration) {
     Tweens::Kill(canvasGroup);
     return FadeAlpha(canvasGroup, canvasGroup.alpha, 0, duration)
         .OnComplete(SetActive(canvasGroup.gameObject(), false));
 }
 
-Tween TweenExtension::FlyIn(UI::RectTransform* rectTransform, Vector2 targetPosition, TweenDirection direction,
+Tween TweenExtension::FlyIn(Engine::UI::RectTransform* rectTransform, Vector2 targetPosition, TweenDirection direction,
                             float duration) {
     if (!rectTransform) return {};
     Transform& t = rectTransform->transform();
@@ -116,7 +116,7 @@ Tween TweenExtension::FlyIn(UI::RectTransform* rectTransform, Vector2 targetPosi
     return tween.OnStart(SetActive(t.gameObject(), true));
 }
 
-Tween TweenExtension::FlyOut(UI::RectTransform* rectTransform, TweenDirection direction, float duration,
+Tween TweenExtension::FlyOut(Engine::UI::RectTransform* rectTransform, TweenDirection direction, float duration,
                              bool autoHide) {
     if (!rectTransform) return {};
     Transform& t = rectTransform->transform();
@@ -137,8 +137,8 @@ Tween TweenExtension::FlyOut(UI::RectTransform* rectTransform, TweenDirection di
     return tween.OnComplete(SetActive(t.gameObject(), !autoHide));
 }
 
-Tween TweenExtension::FlyTo(UI::RectTransform& rectTransform, Vector2 targetPosition, float duration) {
-    UI::RectTransform* rt = &rectTransform;
+Tween TweenExtension::FlyTo(Engine::UI::RectTransform& rectTransform, Vector2 targetPosition, float duration) {
+    Engine::UI::RectTransform* rt = &rectTransform;
     return Tweens::To<Vector2>(
         rectTransform.transform(), [rt] { return rt->anchoredPosition(); },
         [rt](Vector2 v) { rt->SetAnchoredPosition(v); }, targetPosition, duration);
