@@ -1,9 +1,10 @@
 #include "engine/AudioClip.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 
 using namespace Engine;
@@ -83,11 +84,12 @@ TEST(AudioClipTest, MixingAndNormalising) {
 
 TEST(AudioClipTest, WavFileHasHeaderAndSamples) {
     AudioClip clip{"beep", 22050, {0.0f, 1.0f, -1.0f, 0.5f}};
-    const auto path = std::filesystem::temp_directory_path() / "mintfall_clip.wav";
-    ASSERT_TRUE(clip.SaveWav(path.string()));
+    // A folder of its own: other runs of this suite on the machine write the same file.
+    TestSupport::TempDir dir;
+    const std::string path = dir.File("clip.wav");
+    ASSERT_TRUE(clip.SaveWav(path));
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(path);
     ASSERT_EQ(bytes.size(), 44u + 8u);
     EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
     EXPECT_EQ(std::string(bytes.data() + 8, 8), "WAVEfmt ");

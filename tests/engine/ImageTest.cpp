@@ -1,10 +1,11 @@
 #include "engine/Image.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 
 using namespace Engine;
@@ -220,10 +221,11 @@ TEST(ImageTest, PngRoundTripIsExact) {
         for (int x = 0; x < img.width; ++x)
             img.At(x, y) = Color32(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 12),
                                    static_cast<uint8_t>(x * y), static_cast<uint8_t>(255 - x * 3));
-    const auto path = std::filesystem::temp_directory_path() / "mintfall_image_roundtrip.png";
-    ASSERT_TRUE(img.SavePng(path.string()));
-    const auto back = Image::LoadPng(path.string());
-    std::filesystem::remove(path);
+    // A folder of its own: other runs of this suite on the machine write the same file.
+    TestSupport::TempDir dir;
+    const std::string path = dir.File("roundtrip.png");
+    ASSERT_TRUE(img.SavePng(path));
+    const auto back = Image::LoadPng(path);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->width, img.width);
     EXPECT_EQ(back->height, img.height);
@@ -231,7 +233,7 @@ TEST(ImageTest, PngRoundTripIsExact) {
 
     EXPECT_FALSE(Image::LoadPng("/nonexistent/dir/none.png").has_value());
     std::string error;
-    EXPECT_FALSE(img.SavePng(std::filesystem::temp_directory_path().string(), &error));
+    EXPECT_FALSE(img.SavePng(dir.Path(), &error));
     EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
 }
 

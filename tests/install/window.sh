@@ -70,18 +70,28 @@ for _ in $(seq 300); do
 done
 [ -n "$win" ] || { cat "$work/full.log" >&2; fail "no window for the full-screen case"; }
 windowed="$(size "$win")"
-full=""
-# Keys wait for the level to open; press until the window covers the screen.
+# Keys wait for the level to open, so the first presses may go unheard. Each
+# press is given time to show before the next: on a busy machine a window that
+# is slow to resize would otherwise be toggled back by the press after it.
+changed=""
 for _ in $(seq 40); do
   xdotool key --window "$win" F11
-  sleep 0.5
+  for _ in $(seq 20); do
+    sleep 0.1
+    [ "$(size "$win")" != "$windowed" ] && changed=1 && break
+  done
+  [ -n "$changed" ] && break
+done
+full=""
+for _ in $(seq 50); do
   full="$(size "$win")"
   [ "$full" = "${screen_w}x${screen_h}" ] && break
+  sleep 0.1
 done
 [ "$full" = "${screen_w}x${screen_h}" ] || fail "F11 left the window at $full on a ${screen_w}x${screen_h} screen"
 xdotool key --window "$win" F11
 back=""
-for _ in $(seq 20); do
+for _ in $(seq 80); do
   sleep 0.25
   back="$(size "$win")"
   [ "$back" = "$windowed" ] && break

@@ -188,6 +188,8 @@ TEST(AutoplaySoakTest, FiftyAttemptsWithRandomTapsKeepTheCoinBooks) {
     options.attempts = 50;
     options.attemptsPerSession = 10;
     const Mintfall::SoakResult r = Mintfall::AutoplaySoak::Run(options);
+    // The run is the same every time; a failure's counts are what tell another cause apart.
+    SCOPED_TRACE(r.Summary());
     for (const std::string& v : r.violations) ADD_FAILURE() << v;
     EXPECT_GE(r.attempts, 50);
     EXPECT_EQ(r.stuck, 0);

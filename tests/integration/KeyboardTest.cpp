@@ -239,6 +239,9 @@ struct WindowKeyCase {
     bool (*ready)() = nullptr;  // waited for before the key; none: the key comes while the window opens
     bool (*after)() = nullptr;  // what else must hold once the key has acted
 };
+// Printed by name: the bytes gtest prints otherwise hold addresses, which put a
+// new test name into ctest on every build and lose its timings and reruns.
+void PrintTo(const WindowKeyCase& c, std::ostream* os) { *os << c.name; }
 
 MUI::DialogUIController* Dialog() { return MUI::DialogUIController::Instance(); }
 Mintfall::GetBoosterPopUpUI* Offer() { return Mintfall::GetBoosterPopUpController::Instance()->getBoosterPopUpUI.get(); }

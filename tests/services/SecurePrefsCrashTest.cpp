@@ -17,8 +17,10 @@ namespace {
 // two different saves would show it.
 std::string PayloadFor(int counter) { return std::string(2000 + counter % 3000, static_cast<char>('a' + counter % 26)); }
 
-// Runs in the forked child: starts the store from the files, signals the
-// parent, then saves new states as fast as it can until it is killed.
+// Runs in the forked child: starts the store from the files, then saves new
+// states as fast as it can until it is killed. The parent is signalled once
+// the first of them is on disk: a fixed wait after the start would, on a busy
+// disk where one save outlasts it, kill every child before anything was saved.
 [[noreturn]] void SaveUntilKilled(int readyFd, const Oriel::SecurePrefsSettings& settings) {
     Engine::Log::SetConsoleEnabled(false);
     SecurePrefs::Reset();
@@ -28,12 +30,12 @@ std::string PayloadFor(int counter) { return std::string(2000 + counter % 3000, 
     Platform::Dispatcher dispatcher;
     if (module.Initialize(dispatcher, Platform::CoreData{}).IsFaulted()) ::_exit(2);
     int counter = SecurePrefs::GetInt("counter");
-    if (::write(readyFd, "r", 1) != 1) ::_exit(3);
-    for (;;) {
+    for (bool first = true;; first = false) {
         ++counter;
         SecurePrefs::SetInt("counter", counter);
         SecurePrefs::SetString("payload", PayloadFor(counter));
         SecurePrefs::SaveToDisk();
+        if (first && ::write(readyFd, "r", 1) != 1) ::_exit(3);
     }
 }
 
@@ -61,7 +63,7 @@ TEST_F(SecurePrefsCrashTest, AKillWhileSavingLeavesTheNewOrThePreviousStateNever
         }
         ::close(fds[1]);
         char ready = 0;
-        ASSERT_EQ(::read(fds[0], &ready, 1), 1) << "the child did not start";
+        ASSERT_EQ(::read(fds[0], &ready, 1), 1) << "the child did not save";
         ::close(fds[0]);
         ::usleep(static_cast<useconds_t>(delayUs(rng)));
         ::kill(child, SIGKILL);
