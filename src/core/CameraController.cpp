@@ -8,6 +8,8 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "boosters/ShuffleController.h"
+#include "engine/Time.h"
 #include "services/AdManager.h"
 
 #include <algorithm>
@@ -38,25 +40,95 @@ void CameraController::FrameUpTo(std::optional<float> top) {
     Apply();
 }
 
-void CameraController::FrameTheHeapOnce() {
-    if (framed_) return;
-    GameController* game = GameController::Instance();
-    if (!game || !game->IsGameStarted()) return;
-    framed_ = true;
+namespace {
+
+// The heap's top: the highest pile's centre and its reach; none without piles.
+std::optional<float> HeapTop(const GameController& game) {
     std::optional<float> top;
-    for (const auto& ref : game->GroupList)
-        if (const Group* g = ref.get(); g && g->gameObject().activeInHierarchy()) {
-            const float y = g->transform().position().y + PileReach;
-            top = top ? std::max(*top, y) : y;
-        }
-    if (top) FrameUpTo(top);
+    // The board's own piles, the revive's dropped ones among them; a taken pile is switched off.
+    for (const Group* g : game.gameObject().GetComponentsInChildren<Group>(false)) {
+        const float y = g->transform().position().y + CameraController::PileReach;
+        top = top ? std::max(*top, y) : y;
+    }
+    return top;
+}
+
+// How often (in frames) a landscape frame looks at the heap: the look walks every pile.
+constexpr int64_t FollowEveryFrames = 5;
+
+}  // namespace
+
+float CameraController::ShownTop(float top) const {
+    const float h = viewSize.y;
+    const Engine::Camera* cam = targetCamera.get();
+    if (!cam || h <= 0) return top;
+    const float centre = designCentreY_ ? *designCentreY_ : cam->transform().position().y;
+    const float bottom = centre - 0.5f * h;
+    const float shown = std::clamp((top - bottom) / (1 - TopBarShare), MinLandscapeShare * h, h);
+    return bottom + shown * (1 - TopBarShare);
+}
+
+void CameraController::FollowTheHeap(const Engine::Camera& cam) {
+    GameController* game = GameController::Instance();
+    if (!game || !game->IsGameStarted()) {
+        playWasOpen_ = false;
+        restedFor_ = 0;
+        return;
+    }
+    if (!framed_) {
+        // Play opens on a heap at rest: framed at once, behind the fade.
+        framed_ = true;
+        playWasOpen_ = true;
+        if (const auto top = HeapTop(*game)) FrameUpTo(top);
+        return;
+    }
+    // Play open again after it closed: a revive, whose piles are still to drop.
+    if (!playWasOpen_) {
+        playWasOpen_ = true;
+        rechoose_ = true;
+        restedFor_ = 0;
+    }
+    if (const ShuffleController* shuffle = ShuffleController::Instance(); shuffle && !shuffle->HasRespawnFromShuffleDone()) {
+        rechoose_ = true;
+        restedFor_ = 0;
+        return;
+    }
+    sinceLook_ += Engine::Time::deltaTime();
+    if (cam.aspect() < 1 || Engine::Time::frameCount() % FollowEveryFrames != 0) return;
+    const float looked = sinceLook_;
+    sinceLook_ = 0;
+    if (!game->IsHeapAtRest()) {
+        restedFor_ = 0;
+        return;
+    }
+    restedFor_ += looked;
+    if (restedFor_ < FollowRestSeconds) return;
+    const auto top = HeapTop(*game);
+    if (!top) return;
+    const float standing = ShownTop(glideLeft_ > 0 ? glideTo_ : frameTop_.value_or(*top));
+    const float wanted = ShownTop(*top);
+    const bool change = rechoose_ ? std::abs(wanted - standing) > FollowSlack : wanted > standing + FollowSlack;
+    rechoose_ = false;
+    if (!change) return;
+    glideFrom_ = frameTop_ ? ShownTop(*frameTop_) : wanted;
+    glideTo_ = wanted;
+    glideLeft_ = GlideSeconds;
+}
+
+void CameraController::Glide() {
+    if (glideLeft_ <= 0) return;
+    // Real time: a shuffle's respawn runs the game clock fast.
+    glideLeft_ = std::max(0.0f, glideLeft_ - Engine::Time::unscaledDeltaTime());
+    const float t = 1 - glideLeft_ / GlideSeconds;
+    FrameUpTo(glideFrom_ + (glideTo_ - glideFrom_) * t * t * (3 - 2 * t));
 }
 
 void CameraController::Update() {
     Engine::Camera* cam = targetCamera.get();
     if (!cam) return;
     KeepClearOfBanner(*cam);
-    FrameTheHeapOnce();
+    FollowTheHeap(*cam);
+    Glide();
     if (viewSize != fittedViewSize_ || cam->pixelWidth() != fittedWidth_ || cam->pixelHeight() != fittedHeight_) Apply();
 }
 
@@ -84,7 +156,8 @@ void CameraController::Apply() {
     const float aspect = cam->aspect();
     Engine::Transform& t = cam->transform();
     const float plain = aspect < w / h ? 0.5f * w / aspect : 0.5f * h;
-    if (aspect < 1 || !frameTop_) {
+    framesHeap_ = aspect >= 1 && frameTop_;
+    if (!framesHeap_) {
         cam->orthographicSize = plain;
         zoom_ = 1;
         // Back where it was authored, should a wide frame have moved it.

@@ -98,6 +98,8 @@ public:
     Engine::GameObject* LevelObject() const { return levelObject_.get(); }
 
     bool IsGameStarted() const { return isGameStarted_; }
+    /// No pile of the board moves faster than the rest limits.
+    bool IsHeapAtRest() const;
     bool IsTriggerWin() const { return isTriggerWin_; }
     bool IsTriggerLose() const { return isTriggerLose_; }
     /// Which result the attempt has shown.
@@ -148,7 +150,6 @@ private:
     const Engine::Prefab* FindTemplate(const std::string& name) const;
     Engine::Task RepairColors();
     Engine::Task SettleHeap();
-    bool IsHeapAtRest() const;
     void ApplyGrassShare();
     void BuildColorQueue();
     void InputStep();

@@ -16,6 +16,7 @@
 #include "scenes/art/InterfaceArt.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/BoardFrameFit.h"
+#include "ui/ButtonOnTrayLine.h"
 #include "ui/CheatPopupUIController.h"
 #include "ui/CoinShowerUI.h"
 #include "ui/InGameUIController.h"
@@ -27,6 +28,7 @@
 #include "ui/PopupKeys.h"
 #include "ui/PortraitCanvasFit.h"
 #include "ui/RetryUIController.h"
+#include "ui/TapShield.h"
 #include "ui/TrayPictureUI.h"
 #include "ui/ReviveUIController.h"
 #include "util/Utils.h"
@@ -243,6 +245,15 @@ UI::ReviveUIController* BuildRevive(Transform& root) {
     revive->GetComponentInChildren<UiText>()->rectTransform().SetAnchoredPosition({44, 10});
     Picture(revive->transform(), "VideoIcon", HudArt::VideoIcon, {-150, 10}, {92, 92});
     ButtonEx* close = IconButton(p, "ButtonClose", GameArt::Get("button_close"), {385, 370}, {112, 112});
+
+    // A click meant for a pile as the popup opens must not start the video
+    // nor restart the level: the video's button sits below the heap, and
+    // for a moment no button takes the pointer at all.
+    auto* placement = canvas->gameObject().AddComponent<UI::ButtonOnTrayLine>();
+    placement->popup = popup;
+    placement->button = revive->gameObject().GetComponent<RectTransform>();
+    UiImage* cover = Dim(canvas->transform(), "TapShield", 0);
+    cover->gameObject().AddComponent<UI::TapShield>()->cover = cover;
 
     auto* c = screen->gameObject().AddComponent<UI::ReviveUIController>();
     c->canvas = canvas;

@@ -12,6 +12,7 @@
 #include "scenes/PanelKit.h"
 #include "scenes/art/GameArt.h"
 #include "services/SecurePrefs.h"
+#include "ui/HeapClearPlacement.h"
 #include "ui/HighlightOverlayController.h"
 #include "ui/IconHandUI.h"
 #include "ui/OverlayUI.h"
@@ -104,7 +105,14 @@ Camera* AddCamera(GameObject& go, uint32_t mask, float depth, float size) {
 GameObject* InstructionPanel(Transform& parent, const char* title, const char* text, Place place) {
     const bool top = place == Place::Top;
     const Vector2 anchor{0.5f, top ? 1.0f : 0.5f};
-    RectTransform* rt = PanelKit::Placed(parent, "GoInstruction", {0, top ? -250.0f : 80.0f}, {940, 360}, anchor, anchor);
+    constexpr Vector2 TopPosition{0, -250};
+    constexpr Vector2 MiddlePosition{0, 80};
+    RectTransform* rt = PanelKit::Placed(parent, "GoInstruction", top ? TopPosition : MiddlePosition, {940, 360}, anchor, anchor);
+    if (!top) {
+        auto* placement = rt->gameObject().AddComponent<Mintfall::UI::HeapClearPlacement>();
+        placement->middlePosition = MiddlePosition;
+        placement->topPosition = TopPosition;
+    }
     Engine::UI::Image* card = PanelKit::PanelBody(rt->transform(), {0, 0}, {940, 360});
     card->raycastTarget = false;
     PanelKit::Label(rt->transform(), "Title", title, 64, {0, 105}, {820, 90}, TitleInk)->resizeTextMinSize = 42;

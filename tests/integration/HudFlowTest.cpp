@@ -83,7 +83,7 @@ TEST_F(HudFlowTest, ReviveWithoutAnAdSaysSoAndWithARewardPlaysOn) {
     Game().TriggerLose();
     ASSERT_TRUE(WaitForPanel(Mintfall::HudPanel::Revive));
     auto* revive = Mintfall::UI::ReviveUIController::Instance();
-    ASSERT_GT(StepUntil([&] { return revive->buttonRevive->interactable; }, 60), 0);
+    ASSERT_GT(StepUntil([&] { return TestSupport::TakesTaps(*revive->buttonRevive); }, 60), 0);
 
     Tap(*revive->buttonRevive);
     const auto& dialogs = Platform::NativeDialog::History();

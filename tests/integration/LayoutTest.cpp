@@ -2,9 +2,12 @@
 // board, its buttons inside the funnel, and the waiting match tray reads as
 // the next one; the board and the booster bar stay clear of the ad banner.
 #include "GameHarness.h"
+#include "GrantingAds.h"
+#include "LessonTaps.h"
 #include "TapTargets.h"
 
 #include "boosters/BoosterUIController.h"
+#include "boosters/ShuffleController.h"
 
 #include "core/CameraController.h"
 #include "core/GameController.h"
@@ -22,9 +25,11 @@
 #include "platform/AdMediation.h"
 #include "scenes/PuzzleCameras.h"
 #include "services/AdManager.h"
+#include "services/RewardedAdProvider.h"
 #include "services/ui/ButtonEx.h"
 #include "ui/InGameUIController.h"
 #include "ui/NextTrayLabel.h"
+#include "ui/ReviveUIController.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +60,46 @@ protected:
             span = {std::min(span.first, y), std::max(span.second, y)};
         }
         return span;
+    }
+    // An element's rectangle on the screen (pixels, origin bottom left).
+    static Rect ScreenRectOf(const Engine::UI::RectTransform& rt) {
+        rt.ApplyLayoutUpwards();
+        const auto frame = rt.screenFrame();
+        EXPECT_TRUE(frame);
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Vector3& c : rt.GetLocalCorners()) {
+            const Vector2 p = frame->Map({c.x, c.y});
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    // Where every coin of the heap shows (pixels, origin bottom left).
+    static std::vector<Vector2> HeapOnScreen() {
+        std::vector<Vector2> out;
+        const Camera* cam = GameController::GameCamera();
+        for (Mintfall::Group* g : GameController::Instance()->gameObject().GetComponentsInChildren<Mintfall::Group>(false))
+            for (Mintfall::Coin* c : g->Coins())
+                if (c) {
+                    const Vector3 s = cam->WorldToScreenPoint(c->transform().position());
+                    out.push_back({s.x, s.y});
+                }
+        return out;
+    }
+    // The board camera's top edge, and the line the top bar leaves above the heap.
+    static float ViewTop() {
+        const Camera* cam = GameController::GameCamera();
+        return cam->transform().position().y + cam->orthographicSize;
+    }
+    static float BarLine() {
+        const Camera* cam = GameController::GameCamera();
+        return ViewTop() - 2 * cam->orthographicSize * Mintfall::CameraController::TopBarShare;
+    }
+    static float HighestPile() {
+        float top = -1e9f;
+        for (Mintfall::Group* g : GameController::Instance()->gameObject().GetComponentsInChildren<Mintfall::Group>(false))
+            top = std::max(top, g->transform().position().y);
+        return top;
     }
     static float ScreenBottomOf(const Engine::UI::RectTransform& rt) { return ScreenSpanOf(rt).first; }
     static float ScreenTopOf(const Engine::UI::RectTransform& rt) { return ScreenSpanOf(rt).second; }
@@ -228,6 +273,148 @@ TEST_F(LayoutTest, TheBoardAndTheBoosterBarStayAboveTheBannerWhileItShowsAndCome
         EXPECT_LT(trayScreenY(), liftedTray);
         EXPECT_GT(trayScreenY(), ScreenTopOf(buttons));
     }
+}
+
+// Level 2's lesson about the tray is read in the middle of the board; on a
+// landscape window the heap fills the middle, so the message goes under the
+// top bar there. Either way no coin hides under it.
+TEST_F(LayoutTest, TheTrayLessonsMessageLeavesTheHeapInView) {
+    const struct {
+        int w, h;
+    } sizes[] = {{270, 480}, {800, 450}, {450, 450}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        auto o = Options();
+        o.width = size.w;
+        o.height = size.h;
+        o.level = 2;
+        Boot(o);
+        Mintfall::TutorialGeneral* lesson = nullptr;
+        ASSERT_GT(StepUntil([&] {
+                      lesson = TestSupport::ModalLesson();
+                      return lesson && lesson->IsWaitingForTap();
+                  }, 3000),
+                  0);
+        Engine::GameObject* message = lesson->ShownInstruction();
+        ASSERT_NE(message, nullptr);
+        const Rect panel = ScreenRectOf(*message->GetComponent<Engine::UI::RectTransform>());
+        const auto heap = HeapOnScreen();
+        ASSERT_FALSE(heap.empty());
+        for (const Vector2& coin : heap) EXPECT_LT(coin.y, panel.y) << "a coin under the message at " << coin.x;
+        EXPECT_LE(panel.y + panel.height, static_cast<float>(Screen::height()));
+    }
+}
+
+// A popup over the board after a loss: a click meant for a pile as it opens
+// neither starts the video nor restarts the level. Its video button sits
+// below the heap, and for a moment no button takes the pointer.
+TEST_F(LayoutTest, TheRevivePopupKeepsItsButtonsFromClicksMeantForTheHeap) {
+    const struct {
+        int w, h;
+    } sizes[] = {{270, 480}, {800, 450}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        auto o = Options();
+        o.width = size.w;
+        o.height = size.h;
+        Boot(o);
+        ASSERT_GT(StepUntil(PlayIsOpen, 3000), 0);
+        TestSupport::GrantingAds ads;
+        Oriel::RewardedAdProvider::SetCurrent(&ads);
+        GameController::Instance()->TriggerLose();
+        auto* revive = Mintfall::UI::ReviveUIController::Instance();
+        ASSERT_GT(StepUntil([&] { return revive->IsShowing() && revive->buttonRevive->interactable; }, 600), 0)
+            << "the popup has scaled in";
+
+        const Rect button = ScreenRectOf(*revive->buttonRevive->gameObject().GetComponent<Engine::UI::RectTransform>());
+        for (const Vector2& coin : HeapOnScreen()) EXPECT_FALSE(button.Contains(coin)) << "a coin under REVIVE";
+        EXPECT_GE(button.y, 0.0f);
+
+        // Clicks in the rhythm of play, on both buttons, the moment they work.
+        for (Oriel::UI::ButtonEx* b : {revive->buttonRevive.get(), revive->buttonClose.get()}) {
+            TestSupport::TapElement(*b);
+            StepFrames(2);
+        }
+        EXPECT_TRUE(ads.shown.empty());
+        EXPECT_TRUE(revive->IsShowing());
+        EXPECT_TRUE(revive->buttonClose->interactable) << "the level was not restarted";
+
+        // Well within a second the video's button takes a click.
+        ASSERT_GT(StepUntil([&] { return TestSupport::TakesTaps(*revive->buttonRevive); }, 45), 0);
+        TestSupport::TapElement(*revive->buttonRevive);
+        StepFrames(2);
+        EXPECT_EQ(ads.shown, (std::vector<std::string>{"rv_revive"}));
+        Oriel::RewardedAdProvider::SetCurrent(nullptr);
+    }
+}
+
+// The landscape frame follows the heap: it grows, gliding, when piles stand
+// taller than it; it does not close in as piles are taken; a revive or a
+// shuffle's respawn chooses it afresh.
+TEST_F(LayoutTest, ALandscapeFrameFollowsTheHeapWhenPilesAreAddedAndAfterAReviveOrAShuffle) {
+    auto o = Options();
+    o.width = 800;
+    o.height = 450;
+    o.level = 1;
+    Boot(o);
+    ASSERT_GT(StepUntil(PlayIsOpen, 3000), 0);
+    StepFrames(2);
+    auto* framing = Mintfall::CameraController::Instance();
+    auto* gc = GameController::Instance();
+    const Camera* cam = GameController::GameCamera();
+    const float startZoom = framing->Zoom();
+    const float startSize = cam->orthographicSize;
+    ASSERT_GT(startZoom, 1.2f);
+
+    // Piles dropped from above, as a revive drops them, build the heap up.
+    std::vector<Ref<GameObject>> dropped;
+    for (int i = 0; i < 40; ++i) {
+        Ref<GameObject> go = Engine::Instantiate(gc->group3, &gc->transform());
+        ASSERT_TRUE(go);
+        go->transform().SetPosition({-2.0f + static_cast<float>(i % 3) * 2, 14.0f + static_cast<float>(i) * 0.6f, 0});
+        const Mintfall::ColorType c = static_cast<Mintfall::ColorType>(i % 3);
+        go->GetComponent<Mintfall::Group>()->InitPredefined({c, c, c});
+        dropped.push_back(go);
+    }
+    float lastSize = cam->orthographicSize, widest = cam->orthographicSize, biggestStep = 0;
+    for (int i = 0; i < 600; ++i) {
+        game->Step();
+        biggestStep = std::max(biggestStep, std::abs(cam->orthographicSize - lastSize));
+        lastSize = cam->orthographicSize;
+        widest = std::max(widest, lastSize);
+    }
+    const float grown = cam->orthographicSize;
+    EXPECT_LT(framing->Zoom(), startZoom - 0.1f) << "the frame grew with the heap";
+    EXPECT_LT(biggestStep, 0.15f * (widest - startSize)) << "it glides, no jump";
+    EXPECT_LT(HighestPile(), BarLine()) << "every pile below the top bar";
+
+    // Taken piles leave a lower heap; the frame stays where the pointer aims.
+    for (auto& go : dropped)
+        if (go) go->SetActive(false);
+    StepFrames(120);
+    EXPECT_EQ(cam->orthographicSize, grown);
+
+    // After a revive the heap is framed afresh.
+    TestSupport::GrantingAds ads;
+    Oriel::RewardedAdProvider::SetCurrent(&ads);
+    gc->TriggerLose();
+    auto* revive = Mintfall::UI::ReviveUIController::Instance();
+    ASSERT_GT(StepUntil([&] { return revive->IsShowing() && TestSupport::TakesTaps(*revive->buttonRevive); }, 600), 0);
+    TestSupport::TapElement(*revive->buttonRevive);
+    ASSERT_GT(StepUntil([&] { return gc->IsGameStarted() && !revive->IsShowing(); }, 300), 0);
+    StepFrames(300);
+    EXPECT_NEAR(framing->Zoom(), startZoom, 0.05f);
+    Oriel::RewardedAdProvider::SetCurrent(nullptr);
+
+    // A shuffle throws the heap and drops it again: it is framed where it lands.
+    auto* shuffle = Mintfall::ShuffleController::Instance();
+    ASSERT_NE(shuffle, nullptr);
+    shuffle->ResetHasShuffleDone();
+    shuffle->StartShuffleRoutine();
+    ASSERT_GT(StepUntil([&] { return shuffle->HasShuffleDone(); }, 1200), 0);
+    StepFrames(300);
+    EXPECT_GT(framing->Zoom(), 1.0f);
+    EXPECT_LT(HighestPile(), BarLine()) << "every pile below the top bar after the respawn";
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ public:
     }
 
     bool WaitInteractable(Oriel::UI::ButtonEx& button) {
-        return StepUntil([&] { return button.interactable; }, 300) > 0;
+        return StepUntil([&] { return TestSupport::TakesTaps(button); }, 300) > 0;
     }
 
     void Press(Engine::Component& element) {
@@ -412,7 +412,7 @@ Oriel::UI::ButtonEx* TopBarRetry() {
     auto* c = InGameUIController::Instance();
     return c ? c->buttonRetry.get() : nullptr;
 }
-bool Ready(Oriel::UI::ButtonEx* b) { return b && b->interactable; }
+bool Ready(Oriel::UI::ButtonEx* b) { return b && TestSupport::TakesTaps(*b); }
 
 // The buttons given, and the piles where a tap meets no other button (under a
 // popup it would close it or start something else, which a test of impatience

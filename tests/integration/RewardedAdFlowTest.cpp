@@ -47,7 +47,7 @@ protected:
     Mintfall::UI::ReviveUIController* LoseToTheRevivePopup() {
         GameController::Instance()->TriggerLose();
         auto* revive = Mintfall::UI::ReviveUIController::Instance();
-        EXPECT_GT(StepUntil([&] { return revive->IsShowing() && revive->buttonRevive->interactable; }, 600), 0);
+        EXPECT_GT(StepUntil([&] { return revive->IsShowing() && TestSupport::TakesTaps(*revive->buttonRevive); }, 600), 0);
         return revive;
     }
     static Platform::AdScreen* Screen() { return Engine::FindObjectOfType<Platform::AdScreen>(); }

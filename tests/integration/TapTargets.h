@@ -10,6 +10,8 @@
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,16 @@ inline bool TapPile(Mintfall::Group& pile) {
 }
 
 inline void TapElement(Engine::Component& element) { Engine::Input::InjectTap(ElementScreenPoint(element)); }
+
+/// A tap at the button's centre would press it now: it works, and the first
+/// thing the pointer meets there is the button (no cover lies over it).
+inline bool TakesTaps(Engine::UI::Button& button) {
+    if (!button.interactable || !button.gameObject().activeInHierarchy()) return false;
+    const auto* events = Engine::UI::EventSystem::current();
+    if (!events) return false;
+    const auto hits = events->RaycastAll(ElementScreenPoint(button));
+    return !hits.empty() && hits.front().gameObject && hits.front().gameObject->GetComponentInParent<Engine::UI::Button>() == &button;
+}
 
 /// The pile to take next: for a win the most coins for the match tray, then
 /// coins joining colours already in the tray, then the smallest; for a loss the
