@@ -12,16 +12,14 @@
 
 namespace Mintfall::UI {
 
-using Engine::UI::RectTransform;
-
 void ButtonOnTrayLine::LateUpdate() {
-    RectTransform* p = popup.get();
-    RectTransform* b = button.get();
+    Engine::UI::RectTransform* p = popup.get();
+    Engine::UI::RectTransform* b = button.get();
     const Engine::Camera* camera = GameController::GameCamera();
     const StackController* tray = StackController::Instance();
     if (!p || !b || !camera || !tray) return;
     const Engine::Transform* up = p->transform().parent();
-    const RectTransform* parent = up ? up->gameObject().GetComponent<RectTransform>() : nullptr;
+    const Engine::UI::RectTransform* parent = up ? up->gameObject().GetComponent<Engine::UI::RectTransform>() : nullptr;
     if (!parent) return;
     if (!authoredY_) authoredY_ = p->anchoredPosition().y;
 
