@@ -4,8 +4,14 @@
 
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -18,10 +24,43 @@ struct OpenFace {
     uint64_t lastUsed = 0;
 };
 
+// A font file mapped into memory. Opening a face from a file reads it in
+// thousands of small seeks and reads, once per size; from the mapping it costs
+// no system call, and only the pages the faces touch become resident.
+class MappedFile {
+public:
+    static std::unique_ptr<MappedFile> Open(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        void* data = MAP_FAILED;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+            data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (data == MAP_FAILED) return nullptr;
+        return std::unique_ptr<MappedFile>(new MappedFile(data, static_cast<size_t>(st.st_size)));
+    }
+    ~MappedFile() { ::munmap(data_, size_); }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    TTF_Font* Face(int pixelSize) const {
+        SDL_RWops* rw = SDL_RWFromConstMem(data_, static_cast<int>(size_));
+        return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    }
+
+private:
+    MappedFile(void* data, size_t size) : data_(data), size_(size) {}
+    void* data_;
+    size_t size_;
+};
+
 struct FontState {
     std::string regular = Font::DefaultRegular;
     std::string bold = Font::DefaultBold;
     std::map<std::tuple<bool, int, int>, OpenFace> open;
+    // Outlive every face opened from them: closed after the faces.
+    std::map<std::string, std::unique_ptr<MappedFile>> files;
     uint64_t uses = 0;
     std::set<std::string> reported;
     bool initFailed = false;
@@ -34,6 +73,14 @@ struct FontState {
         for (auto& [key, face] : open)
             if (face.font) TTF_CloseFont(face.font);
         open.clear();
+        files.clear();
+    }
+
+    TTF_Font* Load(const std::string& path, int pixelSize) {
+        auto it = files.find(path);
+        if (it == files.end()) it = files.emplace(path, MappedFile::Open(path)).first;
+        // A file that cannot be mapped is opened the usual way, which reports why.
+        return it->second ? it->second->Face(pixelSize) : TTF_OpenFont(path.c_str(), pixelSize);
     }
 
     // Text scaled by a tween asks for a new pixel size on every frame, and
@@ -76,7 +123,7 @@ TTF_Font* Font::Get(bool bold, int pixelSize, int outline) {
     }
     s.CloseLeastRecentlyUsed();
     const std::string& path = bold ? s.bold : s.regular;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* f = s.Load(path, pixelSize);
     if (!f) {
         // One line per missing file; the text using it stays blank.
         if (s.reported.insert(path).second) Log::Warningf("Font file not found, text is not drawn: {}", path);
