@@ -22,7 +22,7 @@ namespace {
 std::shared_ptr<Image> TextImage(TTF_Font* font, const std::string& text) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, Image::SdlFormat(), 0);
     SDL_FreeSurface(s);
     auto img = std::make_shared<Image>(rgba->w, rgba->h);
     for (int y = 0; y < rgba->h; ++y)

@@ -199,7 +199,7 @@ bool Display::SetIcon(const Image& icon) {
     if (!window_ || icon.Empty()) return false;
     // SDL copies the pixels into the window's property, so the surface can borrow them.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(icon.pixels.data()), icon.width,
-                                                              icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+                                                              icon.height, 32, icon.width * 4, Image::SdlFormat());
     if (!surface) {
         Log::Warningf("Display: the window icon could not be set ({})", SDL_GetError());
         return false;

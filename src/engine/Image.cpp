@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -48,6 +49,11 @@ SDL_RWops* StringWriter(std::string& out) {
 
 }  // namespace
 
+uint32_t Image::SdlFormat() {
+    static_assert(sizeof(Color32) == 4 && offsetof(Color32, b) == 0 && offsetof(Color32, a) == 3);
+    return SDL_PIXELFORMAT_BGRA32;
+}
+
 std::optional<std::string> Image::EncodePng() const {
     if (Empty()) {
         Log::Error("Image: cannot encode an empty image");
@@ -55,7 +61,7 @@ std::optional<std::string> Image::EncodePng() const {
     }
     // SDL only reads through the pointer here, the surface does not own the pixels.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<Color32*>(pixels.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+        const_cast<Color32*>(pixels.data()), width, height, 32, width * 4, SdlFormat());
     if (!surface) {
         Log::Errorf("Image: cannot wrap pixels: {}", SDL_GetError());
         return std::nullopt;
@@ -86,7 +92,7 @@ std::optional<Image> Image::LoadPng(const std::string& path) {
         Log::Errorf("Image: cannot read {}: {}", path, IMG_GetError());
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SdlFormat(), 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
         Log::Errorf("Image: cannot convert {}: {}", path, SDL_GetError());

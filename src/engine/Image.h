@@ -10,9 +10,9 @@
 
 namespace Engine {
 
-/// An RGBA8 picture, rows top to bottom, straight (not premultiplied) alpha.
-/// The bytes of `pixels` are laid out R, G, B, A, which is SDL's RGBA32 format,
-/// so a renderer can upload them as they stand.
+/// An 8-bit-per-channel picture with alpha, rows top to bottom, straight (not
+/// premultiplied) alpha. The bytes of `pixels` are laid out B, G, R, A (see
+/// Color32): SDL's format `SdlFormat()`, so a renderer can use them as they stand.
 struct Image {
     int width = 0;
     int height = 0;
@@ -22,6 +22,8 @@ struct Image {
     Image(int w, int h, Color32 fill = {0, 0, 0, 0});
 
     bool Empty() const { return width <= 0 || height <= 0; }
+    /// SDL's pixel format name for the bytes of `pixels`.
+    static uint32_t SdlFormat();
     Color32& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
     const Color32& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 
@@ -30,7 +32,7 @@ struct Image {
     /// Writes a PNG through the files facility's output writer; false on
     /// failure, described in `error` when given, else logged.
     bool SavePng(const std::string& path, std::string* error = nullptr) const;
-    /// Reads any format SDL_image knows, converted to RGBA8; nothing (logged) on failure.
+    /// Reads any format SDL_image knows, converted to the image's own; nothing (logged) on failure.
     static std::optional<Image> LoadPng(const std::string& path);
 };
 

@@ -110,10 +110,14 @@ struct Color {
     }
 };
 
+/// One pixel of an Image. The channels lie in memory as blue, green, red,
+/// alpha: the byte order of the software renderer's output on the machines
+/// the game ships for, so a picture can be blitted from its own memory
+/// instead of from a converted copy.
 struct Color32 {
-    uint8_t r = 255, g = 255, b = 255, a = 255;
+    uint8_t b = 255, g = 255, r = 255, a = 255;
     constexpr Color32() = default;
-    constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_ = 255) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_ = 255) : b(b_), g(g_), r(r_), a(a_) {}
     constexpr bool operator==(const Color32&) const = default;
     static Color32 From(Color c) {
         auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };

@@ -44,7 +44,7 @@ void Renderer::RemoveScreenPass(ScreenPass* pass) {
 const std::vector<ScreenPass*>& Renderer::ScreenPasses() { return PassRegistry(); }
 
 Renderer::Renderer(Display& display)
-    : display_(display), graphics_(std::make_unique<SdlGraphics>(display.renderer(), display.software())) {}
+    : display_(display), graphics_(std::make_unique<SdlGraphics>(display.renderer(), display.software(), display.surface())) {}
 
 Renderer::~Renderer() = default;
 
@@ -175,7 +175,7 @@ Image Renderer::CaptureFrame() {
     DrawFrame();
     Image img(display_.pixelWidth(), display_.pixelHeight());
     if (img.Empty()) return img;
-    if (SDL_RenderReadPixels(display_.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) !=
+    if (SDL_RenderReadPixels(display_.renderer(), nullptr, Image::SdlFormat(), img.pixels.data(), img.width * 4) !=
         0) {
         Log::Errorf("Renderer: cannot read the frame: {}", SDL_GetError());
         return Image();

@@ -25,13 +25,14 @@ std::optional<Rect> Intersect(std::optional<Rect> a, std::optional<Rect> b) {
 }
 }  // namespace
 
-SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool software)
-    : renderer_(renderer), software_(software), textures_(renderer, software) {
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool software, SDL_Surface* offscreen)
+    : renderer_(renderer), software_(software), offscreen_(offscreen), textures_(renderer, software) {
     BeginFrame();
 }
 
 void SdlGraphics::BeginFrame() {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    SDL_RenderGetViewport(renderer_, &viewport_);
     textures_.BeginFrame(width_, height_);
     baseClip_.reset();
     clip_.reset();
@@ -53,11 +54,13 @@ void SdlGraphics::ApplyClip() {
     std::optional<Rect> c = Intersect(baseClip_, clip_);
     if (!c) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        sdlClip_.reset();
         return;
     }
     SDL_Rect r = ToSdl(*c);
     if (r.w == 0 || r.h == 0) r = {-1, -1, 0, 0};  // an empty clip must still clip everything
     SDL_RenderSetClipRect(renderer_, &r);
+    sdlClip_ = r;
 }
 
 void SdlGraphics::Clear(Color color) {
@@ -145,6 +148,11 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
             if (part) bakedX = part->x, bakedY = part->y;
         }
     }
+    SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+               static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
+    if (!tex && software_ && !rotated && dst.width > 0 && dst.height > 0 &&
+        Blit(image, s, {px0, py0, px1 - px0, py1 - py0}, rgb, alpha))
+        return;
     if (!tex) tex = textures_.Get(image);
     if (!tex) return;
 
@@ -159,8 +167,6 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
         return;
     }
     SDL_SetTextureColorMod(t, rgb.r, rgb.g, rgb.b);
-    SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
-               static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
     if (!rotated && dst.width > 0 && dst.height > 0) {
         if (software_) {
             SDL_Rect d{px0, py0, px1 - px0, py1 - py0};
@@ -186,6 +192,66 @@ void SdlGraphics::DrawImage(const std::shared_ptr<const Image>& image, Rect src,
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     SDL_FPoint centre{pivot.x * dst.width, pivot.y * dst.height};
     SDL_RenderCopyExF(renderer_, t, &s, &d, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_Surface* SdlGraphics::Target() const {
+    if (offscreen_) return offscreen_;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool SdlGraphics::Blit(const std::shared_ptr<const Image>& image, SDL_Rect s, SDL_Rect d, Color32 rgb, Uint8 alpha) {
+    if (SDL_GetRenderTarget(renderer_)) return false;
+    SDL_Surface* target = Target();
+    const TextureCache::View* view = target ? textures_.ViewOf(image) : nullptr;
+    if (!view) return false;
+    // What the software renderer does with a copy, step for step, so the
+    // pixels are the ones its own texture would give: the source is cut to
+    // the picture (the destination is not adjusted), and a copy that misses
+    // the viewport is dropped.
+    const SDL_Rect whole{0, 0, image->width, image->height};
+    if (!SDL_IntersectRect(&s, &whole, &s)) return true;
+    const SDL_FRect port{0, 0, static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
+    const SDL_FRect to{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
+                       static_cast<float>(d.h)};
+    if (!SDL_HasIntersectionF(&to, &port)) return true;
+    // Everything queued before this picture lands first.
+    SDL_RenderFlush(renderer_);
+    // The renderer sets its own clip again before its next command.
+    if (sdlClip_) {
+        SDL_Rect c{sdlClip_->x + viewport_.x, sdlClip_->y + viewport_.y, sdlClip_->w, sdlClip_->h};
+        SDL_IntersectRect(&viewport_, &c, &c);
+        SDL_SetClipRect(target, &c);
+    } else {
+        SDL_SetClipRect(target, &viewport_);
+    }
+    d.x += viewport_.x;
+    d.y += viewport_.y;
+    SDL_Surface* picture = view->surface;
+    SDL_SetSurfaceColorMod(picture, rgb.r, rgb.g, rgb.b);
+    SDL_SetSurfaceAlphaMod(picture, alpha);
+    SDL_SetSurfaceBlendMode(picture, view->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (s.w == d.w && s.h == d.h) {
+        SDL_BlitSurface(picture, &s, target, &d);
+    } else if (d.x < 0 || d.y < 0 || d.x + d.w > target->w || d.y + d.h > target->h) {
+        // Scaled across the output's edge: scaled whole first, then cut, or
+        // clipping would shift the scaling.
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 0, picture->format->format);
+        if (!scaled) return true;
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceColorMod(picture, 255, 255, 255);
+        SDL_SetSurfaceAlphaMod(picture, 255);
+        SDL_Rect all{0, 0, d.w, d.h};
+        SDL_BlitScaled(picture, &s, scaled, &all);
+        SDL_SetSurfaceColorMod(scaled, rgb.r, rgb.g, rgb.b);
+        SDL_SetSurfaceAlphaMod(scaled, alpha);
+        SDL_SetSurfaceBlendMode(scaled, view->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(scaled, nullptr, target, &d);
+        SDL_FreeSurface(scaled);
+    } else {
+        SDL_BlitScaled(picture, &s, target, &d);
+    }
+    return true;
 }
 
 void SdlGraphics::FillRows(const Image& image, Rect src, int x0, int y0, int x1, int y1, Color tint, bool flat) {

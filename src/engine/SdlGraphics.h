@@ -2,19 +2,25 @@
 #include "engine/Graphics.h"
 #include "engine/TextureCache.h"
 
+#include <SDL_rect.h>
+
 #include <optional>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace Engine {
 
 /// Graphics over an SDL renderer. With SDL's software renderer it avoids the
 /// slow blits: rotated images go through textured triangles, and tints and
-/// sizes drawn repeatedly use baked copies from the texture cache.
+/// sizes drawn repeatedly use baked copies from the texture cache, and a
+/// picture drawn plainly is blitted from the image's own pixels rather than
+/// from a texture holding a second copy of them.
 class SdlGraphics : public Graphics {
 public:
-    SdlGraphics(SDL_Renderer* renderer, bool software);
+    /// `offscreen`: the surface a software renderer without a window draws on.
+    SdlGraphics(SDL_Renderer* renderer, bool software, SDL_Surface* offscreen = nullptr);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -36,14 +42,24 @@ public:
 
 private:
     void ApplyClip();
+    /// The software renderer's output, for drawing on it directly.
+    SDL_Surface* Target() const;
+    /// Draws `s` of the image into `d` from the image's own pixels, as the
+    /// software renderer would from a texture; false when it cannot (no
+    /// output surface to reach), so a texture is used instead.
+    bool Blit(const std::shared_ptr<const Image>& image, SDL_Rect s, SDL_Rect d, Color32 rgb, uint8_t alpha);
     /// Draws a flat or row-gradient image into whole pixels with fills.
     void FillRows(const Image& image, Rect src, int x0, int y0, int x1, int y1, Color tint, bool flat);
     SDL_Renderer* renderer_;
     bool software_;
+    SDL_Surface* offscreen_;
     TextureCache textures_;
     int width_ = 0, height_ = 0;
     std::optional<Rect> baseClip_;
     std::optional<Rect> clip_;
+    /// The clip last given to SDL, and its viewport.
+    std::optional<SDL_Rect> sdlClip_;
+    SDL_Rect viewport_{};
 };
 
 }  // namespace Engine

@@ -13,6 +13,10 @@ namespace {
 constexpr int MaxBakedTextureSide = 4096;
 constexpr long MaxBakedPixels = 4L * 1024 * 1024;
 
+bool Opaque(const Image& image) {
+    return std::all_of(image.pixels.begin(), image.pixels.end(), [](const Color32& c) { return c.a == 255; });
+}
+
 Image Crop(const Image& image, int x, int y, int w, int h) {
     Image out(w, h);
     for (int row = 0; row < h; ++row)
@@ -47,12 +51,12 @@ TextureCache::Texture TextureCache::Upload(const Image& image) {
     void* pixels = nullptr;
     int pitch = 0;
     if (inPlace && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
+        SDL_ConvertPixels(image.width, image.height, Image::SdlFormat(), image.pixels.data(), image.width * 4,
                           SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
         SDL_UnlockTexture(tex);
     } else {
         std::vector<Uint32> converted(static_cast<size_t>(image.width) * image.height);
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
+        SDL_ConvertPixels(image.width, image.height, Image::SdlFormat(), image.pixels.data(), image.width * 4,
                           SDL_PIXELFORMAT_ARGB8888, converted.data(), image.width * 4);
         SDL_UpdateTexture(tex, nullptr, converted.data(), image.width * 4);
     }
@@ -60,7 +64,7 @@ TextureCache::Texture TextureCache::Upload(const Image& image) {
     t.texture = tex;
     t.width = image.width;
     t.height = image.height;
-    t.opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](const Color32& c) { return c.a == 255; });
+    t.opaque = Opaque(image);
     return t;
 }
 
@@ -71,8 +75,14 @@ void TextureCache::FreeBase(Record& r) {
     r.base = {};
 }
 
+void TextureCache::FreeView(Record& r) {
+    if (r.view.surface) SDL_FreeSurface(r.view.surface);  // the pixels stay with the image
+    r.view = {};
+}
+
 void TextureCache::Free(Record& r) {
     FreeBase(r);
+    FreeView(r);
     for (auto& v : r.variants) FreeVariant(v);
     r.variants.clear();
 }
@@ -162,6 +172,26 @@ const TextureCache::Texture* TextureCache::Get(const std::shared_ptr<const Image
     return r->base.texture ? &r->base : nullptr;
 }
 
+const TextureCache::View* TextureCache::ViewOf(const std::shared_ptr<const Image>& image) {
+    if (!image || image->Empty()) return nullptr;
+    Record* r = Find(image);
+    r->baseUsed = frame_;
+    SDL_Surface* s = r->view.surface;
+    // A picture repainted at another size has moved its pixels.
+    if (s && (s->pixels != image->pixels.data() || s->w != image->width || s->h != image->height)) FreeView(*r);
+    if (!r->view.surface) {
+        // SDL only reads through the pointer: the surface is a blit source, never a target.
+        r->view.surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(image->pixels.data()), image->width,
+                                                             image->height, 32, image->width * 4, Image::SdlFormat());
+        if (!r->view.surface) {
+            Log::Errorf("Renderer: cannot draw a {}x{} picture: {}", image->width, image->height, SDL_GetError());
+            return nullptr;
+        }
+        r->view.opaque = Opaque(*image);
+    }
+    return &r->view;
+}
+
 const TextureCache::Texture* TextureCache::GetVariant(const std::shared_ptr<const Image>& image, Rect source,
                                                       Color32 tint, int width, int height, std::optional<Part> part) {
     if (!bakeVariants_ || !image || image->Empty() || width < 1 || height < 1) return nullptr;
@@ -239,7 +269,10 @@ void TextureCache::ReleaseDead() {
 void TextureCache::Sweep(bool allVariants) {
     ReleaseDead();
     for (auto& [key, r] : records_) {
-        if (frame_ - r.baseUsed > TextureLifetimeFrames) FreeBase(r);
+        if (frame_ - r.baseUsed > TextureLifetimeFrames) {
+            FreeBase(r);
+            FreeView(r);
+        }
         std::erase_if(r.variants, [&](Variant& v) {
             if (!allVariants && frame_ - v.lastUsed <= VariantLifetimeFrames) return false;
             FreeVariant(v);
@@ -252,6 +285,7 @@ size_t TextureCache::Count() const {
     size_t n = 0;
     for (auto& [key, r] : records_) {
         if (r.base.texture) ++n;
+        if (r.view.surface) ++n;
         for (auto& v : r.variants)
             if (v.texture.texture) ++n;
     }

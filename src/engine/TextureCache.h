@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace Engine {
@@ -39,6 +40,14 @@ public:
 
     /// The image as it stands; nullptr when it cannot be uploaded.
     const Texture* Get(const std::shared_ptr<const Image>& image);
+    /// The image's own pixels as a surface the software renderer's blits can
+    /// read, so a picture drawn plainly is not held twice. Valid while the
+    /// image lives; nullptr when it cannot be wrapped.
+    struct View {
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+    };
+    const View* ViewOf(const std::shared_ptr<const Image>& image);
     /// A part of the variant that is baked alone: the pixels [x, x + width)
     /// x [y, y + height) of the width x height copy.
     struct Part {
@@ -74,6 +83,7 @@ public:
     /// for every frame, so pictures remade each frame (text under a scale
     /// tween) never pile up between sweeps.
     void ReleaseDead();
+    /// Textures, baked variants and views held.
     size_t Count() const;
 
 private:
@@ -91,6 +101,7 @@ private:
         int baseUsed = 0;
         std::vector<Variant> variants;
         std::optional<Fill> fill;
+        View view;
     };
     static constexpr int MaxVariantsPerImage = 8;
     static constexpr int VariantLifetimeFrames = 120;
@@ -102,6 +113,7 @@ private:
     Record* Find(const std::shared_ptr<const Image>& image);
     void Free(Record& r);
     void FreeBase(Record& r);
+    static void FreeView(Record& r);
     void FreeVariant(Variant& v);
     /// Evicts variants not drawn this frame until `bytes` more fit the budget.
     bool MakeRoom(size_t bytes);

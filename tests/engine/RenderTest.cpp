@@ -5,6 +5,7 @@
 #include "engine/Renderer.h"
 #include "engine/Runtime.h"
 #include "engine/Screen.h"
+#include "engine/SdlGraphics.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextureCache.h"
 #include "engine/ParticleSystem.h"
@@ -19,6 +20,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 using namespace Engine;
@@ -353,6 +355,89 @@ TEST_F(RenderTest, APictureLargerThanTheOutputIsBakedOnlyWhereItShows) {
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+}
+
+// The software renderer's output drawn two ways: straight from the images'
+// pixels (the surface is known) and from textures (it is not).
+struct SoftwareOutput {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<SdlGraphics> graphics;
+    explicit SoftwareOutput(bool direct) : graphics(std::make_unique<SdlGraphics>(sdl, true, direct ? surface : nullptr)) {}
+    ~SoftwareOutput() {
+        graphics.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    void Backdrop() {
+        auto* px = static_cast<Uint32*>(surface->pixels);
+        for (int i = 0; i < surface->w * surface->h; ++i) px[i] = 0xff000000u | ((i * 2654435761u) >> 8);
+    }
+    bool SameAs(const SoftwareOutput& o) const {
+        return std::memcmp(surface->pixels, o.surface->pixels, static_cast<size_t>(surface->pitch) * surface->h) == 0;
+    }
+};
+
+TEST(SoftwareDrawTest, PicturesDrawnFromTheirOwnPixelsMatchTheirTextures) {
+    auto soft = std::make_shared<Image>(12, 9), solid = std::make_shared<Image>(12, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const auto v = [](int n) { return static_cast<uint8_t>(n & 255); };
+            soft->At(x, y) = Color32{v(x * 21), v(y * 28), v(255 - x * 9), v(x * 23 + y * 7)};
+            solid->At(x, y) = Color32{v(x * 21), v(y * 28), v(255 - x * 9)};
+        }
+    struct Case {
+        const char* name;
+        Rect src, dst;
+        Color tint = Color::White();
+        std::optional<Rect> clip = std::nullopt;
+    };
+    const Case cases[] = {
+        {"plain", {}, {5, 6, 12, 9}},
+        {"tinted and faded", {}, {5, 6, 12, 9}, {1, 0.5f, 0.25f, 0.5f}},
+        {"enlarged", {}, {3, 4, 30, 20}},
+        {"shrunk", {}, {3, 4, 7, 5}, {0.8f, 1, 1, 0.7f}},
+        {"across the top left edge", {}, {-10, -7, 40, 30}, {1, 1, 0.5f, 1}},
+        {"past every edge", {}, {-20, -20, 110, 90}},
+        {"off the output", {}, {70, 10, 12, 9}},
+        {"a part of it", {2, 1, 6, 5}, {10, 10, 18, 15}},
+        {"a source past the picture", {-2, 0, 20, 9}, {0, 0, 24, 9}},
+        {"clipped", {}, {0, 0, 40, 30}, Color::White(), Rect{8, 8, 10, 10}},
+        {"clipped to nothing", {}, {0, 0, 40, 30}, Color::White(), Rect{8, 8, 0, 10}},
+    };
+    SoftwareOutput direct(true), textured(false);
+    for (const auto& image : {soft, solid})
+        for (const Case& c : cases) {
+            for (SoftwareOutput* out : {&direct, &textured}) {
+                out->Backdrop();
+                out->graphics->BeginFrame();
+                out->graphics->SetClip(c.clip);
+                out->graphics->DrawImage(image, c.src, c.dst, c.tint);
+                SDL_RenderFlush(out->sdl);
+            }
+            EXPECT_TRUE(direct.SameAs(textured)) << c.name << (image == soft ? "" : ", opaque");
+        }
+    EXPECT_EQ(direct.graphics->textures().BaseBytes(), 0u) << "no second copy of the pictures";
+    EXPECT_GT(textured.graphics->textures().BaseBytes(), 0u);
+}
+
+TEST_F(RenderTest, APictureDrawnFromItsOwnPixelsFollowsTheImageAndGoesWithIt) {
+    MakeCamera();
+    SpriteRenderer* s = MakeSprite(White, {0, 0, 0});
+    auto picture = Picture(Red);
+    s->sprite = Sprite::From(picture, 10);
+    EXPECT_EQ(renderer.CaptureFrame().At(30, 40), Red);
+    // Repainted bigger: its pixels moved, and the old memory is gone.
+    *picture = *Picture(Green, 30);
+    const Image frame = renderer.CaptureFrame();
+    EXPECT_EQ(frame.At(30, 40), Green);
+    EXPECT_EQ(frame.At(44, 54), Green) << "three units wide now";
+    EXPECT_EQ(renderer.TextureCount(), 1u);
+    s->sprite = Sprite::From(Picture(Blue), 10);
+    picture.reset();
+    EXPECT_EQ(renderer.CaptureFrame().At(30, 40), Blue);
+    renderer.ReleaseUnused();
+    EXPECT_EQ(renderer.TextureCount(), 1u) << "nothing kept for the freed image";
 }
 
 TEST_F(RenderTest, ACoinIsADiscFaceOnAndABandEdgeOn) {

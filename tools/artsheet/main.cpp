@@ -30,7 +30,7 @@ std::optional<Image> RenderLabel(TTF_Font* font, const std::string& text) {
     if (!font) return std::nullopt;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{20, 24, 40, 255});
     if (!s) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, Engine::Image::SdlFormat(), 0);
     SDL_FreeSurface(s);
     if (!rgba) return std::nullopt;
     Image img(rgba->w, rgba->h);
