@@ -40,23 +40,34 @@ void PileHover::LateUpdate() {
     if (group) {
         for (Coin* coin : group->Coins()) {
             if (!coin) continue;
-            if (used == glows_.size()) {
-                auto* go = Engine::GameObject::Create("PileGlow", &transform());
-                auto* sr = go->AddComponent<Engine::SpriteRenderer>();
-                sr->sortingOrder = 40;
-                glows_.emplace_back(sr);
-            }
-            Engine::SpriteRenderer* sr = glows_[used++].get();
-            if (!sr) continue;
-            sr->sprite = glow;
-            sr->color = tint;
             const Engine::Vector3 at = coin->transform().position();
-            sr->transform().SetPosition({at.x, at.y, at.z + 0.3f});
-            sr->gameObject().SetActive(true);
+            // Behind the coins (under every coin's own shadow) and over them.
+            if (Engine::SpriteRenderer* back = Light(used++, -3)) {
+                back->color = rim;
+                back->transform().SetLocalScale({rimScale, rimScale, 1});
+                back->transform().SetPosition({at.x, at.y, at.z + 0.3f});
+            }
+            if (Engine::SpriteRenderer* front = Light(used++, 40)) {
+                front->color = tint;
+                front->transform().SetPosition({at.x, at.y, at.z - 0.01f});
+            }
         }
     }
     for (size_t i = used; i < glows_.size(); ++i)
         if (auto* sr = glows_[i].get()) sr->gameObject().SetActive(false);
+}
+
+Engine::SpriteRenderer* PileHover::Light(size_t index, int sortingOrder) {
+    while (glows_.size() <= index) {
+        auto* go = Engine::GameObject::Create("PileGlow", &transform());
+        glows_.emplace_back(go->AddComponent<Engine::SpriteRenderer>());
+    }
+    Engine::SpriteRenderer* sr = glows_[index].get();
+    if (!sr) return nullptr;
+    sr->sortingOrder = sortingOrder;
+    sr->sprite = glow;
+    sr->gameObject().SetActive(true);
+    return sr;
 }
 
 }  // namespace Mintfall
