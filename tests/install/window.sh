@@ -71,12 +71,12 @@ done
 [ -n "$win" ] || { cat "$work/full.log" >&2; fail "no window for the full-screen case"; }
 windowed="$(size "$win")"
 # Keys wait for the level to open, so the first presses may go unheard. Each
-# press is given time to show before the next: on a busy machine a window that
+# press is given a second to show before the next: on a busy machine a window that
 # is slow to resize would otherwise be toggled back by the press after it.
 changed=""
-for _ in $(seq 40); do
+for _ in $(seq 60); do
   xdotool key --window "$win" F11
-  for _ in $(seq 20); do
+  for _ in $(seq 10); do
     sleep 0.1
     [ "$(size "$win")" != "$windowed" ] && changed=1 && break
   done
@@ -136,10 +136,23 @@ run_case() {
     fail "$name: window ${ww}x${wh} at $wx,$wy is off the screen"
   echo "$name: ${ww}x${wh} at $wx,$wy"
 }
-run_case first-run none ""
-run_case damaged '{"version": 1, "width": 6' "damaged"
-run_case newer '{"version": 7, "width": 640, "height": 960, "dock": "left"}' "newer version"
-run_case unplugged '{"version": 1, "width": 600, "height": 800, "x": 3000, "y": 2000, "fullscreen": false}' "display is gone"
-run_case oversize '{"version": 1, "width": 3000, "height": 2400, "x": 0, "y": 0, "fullscreen": false}' "larger than"
-run_case unplayable '{"version": 1, "width": 20, "height": -5, "x": 0, "y": 0, "fullscreen": false}' "too small"
+# The cases share nothing but the display (no window manager places one window
+# by another), and each waits on its own 90 frames of real time: side by side.
+names=() pids=()
+case_in_background() {
+  run_case "$@" >"$work/result-$1" 2>&1 &
+  names+=("$1") pids+=("$!")
+}
+case_in_background first-run none ""
+case_in_background damaged '{"version": 1, "width": 6' "damaged"
+case_in_background newer '{"version": 7, "width": 640, "height": 960, "dock": "left"}' "newer version"
+case_in_background unplugged '{"version": 1, "width": 600, "height": 800, "x": 3000, "y": 2000, "fullscreen": false}' "display is gone"
+case_in_background oversize '{"version": 1, "width": 3000, "height": 2400, "x": 0, "y": 0, "fullscreen": false}' "larger than"
+case_in_background unplayable '{"version": 1, "width": 20, "height": -5, "x": 0, "y": 0, "fullscreen": false}' "too small"
+failed=0
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || failed=1
+  cat "$work/result-${names[$i]}"
+done
+[ "$failed" = 0 ] || exit 1
 echo "window: ok"
