@@ -11,7 +11,9 @@ fail() { echo "window: $*" >&2; exit 1; }
 for tool in Xvfb xprop xwininfo xdotool; do command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"; done
 
 work="$(mktemp -d)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: the server otherwise resets when its last client leaves, and a
+# game started in that moment (the next case, right after a kill) finds no display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -66,6 +68,7 @@ win=""
 for _ in $(seq 300); do
   win="$(game_window)"
   [ -n "$win" ] && break
+  kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
 [ -n "$win" ] || { cat "$work/full.log" >&2; fail "no window for the full-screen case"; }
