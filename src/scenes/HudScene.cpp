@@ -135,9 +135,13 @@ UI::PanelWinUIController* BuildPanelWin(Transform& root) {
     // Behind the panel: the coins burst out around it and never cover the title.
     RectTransform* showerRect = Placed(screen->transform(), "ParticleCoinFly", {0, 120}, {10, 10});
     auto* shower = showerRect->gameObject().AddComponent<CoinShowerUI>();
-    for (int colour = 0; colour < GameArt::PlayableColorCount; ++colour)
-        shower->sprites.push_back(SpriteOf(GameArt::Get(GameArt::CoinFaceName(colour))));
-    shower->sprites.push_back(SpriteOf(GameArt::Get("icon_coin")));
+    shower->paintSprites = [] {
+        std::vector<Sprite> sprites;
+        for (int colour = 0; colour < GameArt::PlayableColorCount; ++colour)
+            sprites.push_back(SpriteOf(GameArt::Get(GameArt::CoinFaceName(colour))));
+        sprites.push_back(SpriteOf(GameArt::Get("icon_coin")));
+        return sprites;
+    };
     showerRect->gameObject().SetActive(false);
 
     RectTransform* popup = Placed(screen->transform(), "RectPopup", {0, 0}, {860, 900});
@@ -145,7 +149,7 @@ UI::PanelWinUIController* BuildPanelWin(Transform& root) {
     Transform& p = popup->transform();
     Picture(p, "Rays", HudArt::Sunburst, {0, 300}, {1300, 1300});
     PanelBody(p, {0, -60}, {860, 800});
-    Picture(p, "Logo", GameArt::Get("logo"), {0, 60}, {360, 360});
+    Picture(p, "Logo", [] { return GameArt::Get("logo"); }, {0, 60}, {360, 360});
     UiImage* left = Picture(p, "StarLeft", HudArt::Star, {-235, 515}, {170, 170});
     left->transform().SetLocalEulerAngles({0, 0, 14});
     UiImage* right = Picture(p, "StarRight", HudArt::Star, {235, 515}, {170, 170});
@@ -216,10 +220,12 @@ UI::ReviveUIController* BuildRevive(Transform& root) {
     const float k = TrayWidth / 1068.0f;
     UiImage* tray = Picture(p, "Tray", GameArt::Get("tray_main"), {0, 100}, {TrayWidth, 104 * k});
     auto* picture = tray->gameObject().AddComponent<UI::TrayPictureUI>();
-    for (int colour = 0; colour <= GameArt::FakeColorIndex; ++colour) {
-        picture->faces.push_back(SpriteOf(GameArt::Get(GameArt::CoinFaceName(colour))));
-        picture->plainFaces.push_back(SpriteOf(GameArt::Get(GameArt::PlainCoinFaceName(colour))));
-    }
+    picture->colours = GameArt::FakeColorIndex + 1;
+    picture->face = [](int colour, bool symbols) {
+        return GameArt::Get(symbols ? GameArt::CoinFaceName(colour) : GameArt::PlainCoinFaceName(colour));
+    };
+    // Until the popup first opens and Refresh sets the player's colours.
+    const PaintLater firstFace = [] { return GameArt::Get(GameArt::CoinFaceName(0)); };
     const float first = -TrayWidth / 2 + 54 * k;
     for (int i = 0; i < GameArt::MainTraySlots; ++i) {
         const float x = first + static_cast<float>(i) * GameArt::SlotPitch * k;
@@ -231,9 +237,9 @@ UI::ReviveUIController* BuildRevive(Transform& root) {
             auto* trail = Placed(tray->transform(), "Trail", {x, lift / 2}, {26, lift})->gameObject().AddComponent<UiImage>();
             trail->color = Color(1, 0.95f, 0.7f, 0.55f);
             trail->raycastTarget = false;
-            coin = Picture(tray->transform(), "Coin", GameArt::Get(GameArt::CoinFaceName(0)), {x, lift}, {62, 62});
+            coin = Picture(tray->transform(), "Coin", firstFace, {x, lift}, {62, 62});
         } else {
-            coin = Picture(tray->transform(), "Coin", GameArt::Get(GameArt::CoinFaceName(0)), {x, 2}, {46, 46});
+            coin = Picture(tray->transform(), "Coin", firstFace, {x, 2}, {46, 46});
         }
         picture->coins.emplace_back(coin);
     }

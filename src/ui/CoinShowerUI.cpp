@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Mintfall {
 
@@ -21,6 +22,7 @@ float CoinShowerUI::Next01() {
 }
 
 void CoinShowerUI::Play() {
+    if (sprites.empty() && paintSprites) sprites = std::exchange(paintSprites, nullptr)();
     state = seed;
     while (static_cast<int>(particles.size()) < count) {
         auto* go = GameObject::Create("coin", &transform());

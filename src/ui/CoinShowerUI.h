@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Engine::UI {
@@ -20,6 +21,9 @@ class CoinShowerUI : public Engine::Component {
 public:
     /// The pictures coins are drawn with, picked in turn.
     std::vector<Engine::Sprite> sprites;
+    /// Makes `sprites` when the shower first plays while it has none: its
+    /// pictures are painted for a win, not for every level's start.
+    std::function<std::vector<Engine::Sprite>()> paintSprites;
     int count = 36;
     /// Canvas units.
     float coinSize = 86;

@@ -11,15 +11,16 @@ namespace Mintfall::UI {
 void TrayPictureUI::Refresh() {
     const StackController* tray = StackController::Instance();
     if (!tray) return;
-    const std::vector<Engine::Sprite>& set = GameSettings::CoinSymbols() || plainFaces.empty() ? faces : plainFaces;
+    const bool symbols = GameSettings::CoinSymbols();
     const StackController::CoinList& stack = tray->Stack();
     for (size_t i = 0; i < coins.size(); ++i) {
         Engine::UI::Image* image = coins[i].get();
         if (!image) continue;
         const Coin* coin = i < stack.size() ? stack[i].get() : nullptr;
-        const auto colour = coin ? static_cast<size_t>(coin->Color()) : set.size();
-        image->SetEnabled(colour < set.size());
-        if (colour < set.size()) image->sprite = set[colour];
+        const int colour = coin ? static_cast<int>(coin->Color()) : -1;
+        const bool shown = face && colour >= 0 && colour < colours;
+        image->SetEnabled(shown);
+        if (shown) image->sprite = Engine::Sprite::From(face(colour, symbols));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "engine/Graphics.h"
 #include "engine/Object.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace Engine::UI {
@@ -19,10 +21,12 @@ class TrayPictureUI : public Engine::Component {
 public:
     /// The pictured coins, one per slot from the left.
     std::vector<Engine::Ref<Engine::UI::Image>> coins;
-    /// Coin faces by colour index (the playable colours, then the fake coin),
-    /// with and without their symbols.
-    std::vector<Engine::Sprite> faces;
-    std::vector<Engine::Sprite> plainFaces;
+    /// The coin face of a colour index (the playable colours, then the fake
+    /// coin), with or without its symbol; asked for when a slot shows that
+    /// colour, so a level that never opens the picture paints no faces.
+    std::function<std::shared_ptr<const Engine::Image>(int colour, bool symbols)> face;
+    /// Colour indices `face` knows.
+    int colours = 0;
 
     /// Paints the coins from the tray as it is now.
     void Refresh();

@@ -4,6 +4,7 @@
 #include "GameHarness.h"
 #include "TapTargets.h"
 
+#include "app/GameSettings.h"
 #include "core/Coin.h"
 #include "core/GameController.h"
 #include "core/Layers.h"
@@ -148,7 +149,7 @@ TEST_F(HudFlowTest, TheRevivePopupPicturesThePlayersOwnTray) {
         const Engine::UI::Image& coin = *picture->coins[i];
         if (i < colours.size()) {
             ASSERT_TRUE(coin.enabled());
-            EXPECT_EQ(coin.sprite.image, picture->faces[static_cast<size_t>(colours[i])].image);
+            EXPECT_EQ(coin.sprite.image, picture->face(static_cast<int>(colours[i]), Mintfall::GameSettings::CoinSymbols()));
         } else {
             EXPECT_FALSE(coin.enabled()) << "an empty well";
         }
