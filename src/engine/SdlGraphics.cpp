@@ -254,6 +254,101 @@ bool SdlGraphics::Blit(const std::shared_ptr<const Image>& image, SDL_Rect s, SD
     return true;
 }
 
+bool SdlGraphics::BlitQuad(const std::shared_ptr<const Image>& image, std::span<const GraphicsVertex> v,
+                           std::span<const int> indices) {
+    // Only a parallelogram of one colour whose picture runs straight along
+    // its sides, as two triangles 0-1-2 and 0-2-3: a turned or sheared picture.
+    static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), quad)) return false;
+    const auto near = [](Vector2 a, Vector2 b, float eps) { return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps; };
+    for (int i = 1; i < 4; ++i)
+        if (!(Color32::From(v[i].color) == Color32::From(v[0].color))) return false;
+    if (!near(v[0].position + v[2].position, v[1].position + v[3].position, 0.01f) ||
+        !near(v[0].uv + v[2].uv, v[1].uv + v[3].uv, 1e-6f))
+        return false;
+    if (SDL_GetRenderTarget(renderer_)) return false;
+    SDL_Surface* target = Target();
+    const TextureCache::View* view = target ? textures_.ViewOf(image) : nullptr;
+    if (!view) return false;
+    const SDL_PixelFormat* in = view->surface->format;
+    const SDL_PixelFormat* out = target->format;
+    if (out->BytesPerPixel != 4 || in->Rmask != out->Rmask || in->Gmask != out->Gmask || in->Bmask != out->Bmask)
+        return false;
+
+    // Output point p = p0 + a (p1 - p0) + b (p3 - p0), 0 <= a, b < 1.
+    const Vector2 o{static_cast<float>(viewport_.x), static_cast<float>(viewport_.y)};
+    const Vector2 p0 = v[0].position + o, e1 = v[1].position - v[0].position, e2 = v[3].position - v[0].position;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) < 1e-6f) return true;  // edge on: nothing to see
+
+    SDL_Rect area = viewport_;
+    if (sdlClip_) {
+        SDL_Rect c{sdlClip_->x + viewport_.x, sdlClip_->y + viewport_.y, sdlClip_->w, sdlClip_->h};
+        if (!SDL_IntersectRect(&viewport_, &c, &area)) return true;
+    }
+    const SDL_Rect output{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&area, &output, &area)) return true;
+    float minX = p0.x, maxX = p0.x, minY = p0.y, maxY = p0.y;
+    for (int i = 1; i < 4; ++i) {
+        const Vector2 q = v[i].position + o;
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x), minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    const int x0 = std::max(area.x, static_cast<int>(std::floor(minX)));
+    const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(area.y, static_cast<int>(std::floor(minY)));
+    const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(maxY)));
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_RenderFlush(renderer_);
+
+    // Texels of the picture's part, and how a step along each side moves in them.
+    const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+    const float u0 = v[0].uv.x * w, v0 = v[0].uv.y * h;
+    const float du1 = (v[1].uv.x - v[0].uv.x) * w, dv1 = (v[1].uv.y - v[0].uv.y) * h;
+    const float du2 = (v[3].uv.x - v[0].uv.x) * w, dv2 = (v[3].uv.y - v[0].uv.y) * h;
+    const float uMin = std::min({v[0].uv.x, v[1].uv.x, v[2].uv.x}) * w, vMin = std::min({v[0].uv.y, v[1].uv.y, v[2].uv.y}) * h;
+    const float uMax = std::max({v[0].uv.x, v[1].uv.x, v[2].uv.x}) * w, vMax = std::max({v[0].uv.y, v[1].uv.y, v[2].uv.y}) * h;
+    const int tx0 = std::clamp(static_cast<int>(std::floor(uMin)), 0, image->width - 1);
+    const int ty0 = std::clamp(static_cast<int>(std::floor(vMin)), 0, image->height - 1);
+    const int tx1 = std::clamp(static_cast<int>(std::ceil(uMax)) - 1, tx0, image->width - 1);
+    const int ty1 = std::clamp(static_cast<int>(std::ceil(vMax)) - 1, ty0, image->height - 1);
+
+    // Each output pixel's centre taken back onto the picture, nearest texel,
+    // blended with the arithmetic of SDL's own textured triangles.
+    const Color32 tint = Color32::From(v[0].color);
+    const Uint32 mr = tint.r, mg = tint.g, mb = tint.b, ma = tint.a;
+    const bool modulate = (mr & mg & mb) != 255, fade = ma != 255;
+    const auto* pixels = static_cast<const Uint8*>(view->surface->pixels);
+    const int pitch = view->surface->pitch;
+    const float ax = e2.y / det, ay = -e2.x / det, bx = -e1.y / det, by = e1.x / det;
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
+        const float dy = static_cast<float>(y) + 0.5f - p0.y;
+        const float dx = static_cast<float>(x0) + 0.5f - p0.x;
+        float a = dx * ax + dy * ay, b = dx * bx + dy * by;
+        for (int x = x0; x < x1; ++x, a += ax, b += bx) {
+            if (a < 0 || b < 0 || a >= 1 || b >= 1) continue;
+            const int tu = std::clamp(static_cast<int>(std::floor(u0 + a * du1 + b * du2)), tx0, tx1);
+            const int tv = std::clamp(static_cast<int>(std::floor(v0 + a * dv1 + b * dv2)), ty0, ty1);
+            const Uint32 texel = reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(tv) * pitch)[tu];
+            Uint32 r = (texel >> 16) & 255, g = (texel >> 8) & 255, bl = texel & 255, al = texel >> 24;
+            if (modulate) r = r * mr / 255, g = g * mg / 255, bl = bl * mb / 255;
+            if (fade) al = al * ma / 255;
+            if (al == 0) continue;
+            Uint32& d = row[x];
+            if (al < 255) {
+                r = r * al / 255, g = g * al / 255, bl = bl * al / 255;
+                const Uint32 keep = 255 - al;
+                r += keep * ((d >> 16) & 255) / 255;
+                g += keep * ((d >> 8) & 255) / 255;
+                bl += keep * (d & 255) / 255;
+                al += keep * (d >> 24) / 255;
+            }
+            d = al << 24 | r << 16 | g << 8 | bl;
+        }
+    }
+    return true;
+}
+
 void SdlGraphics::FillRows(const Image& image, Rect src, int x0, int y0, int x1, int y1, Color tint, bool flat) {
     auto colourAt = [&](float row) {
         const int top = std::clamp(static_cast<int>(std::floor(row)), 0, image.height - 1);
@@ -281,6 +376,7 @@ void SdlGraphics::DrawGeometry(const std::shared_ptr<const Image>& image, std::s
     if (vertices.empty()) return;
     SDL_Texture* t = nullptr;
     if (image && !image->Empty()) {
+        if (software_ && BlitQuad(image, vertices, indices)) return;
         const TextureCache::Texture* tex = textures_.Get(image);
         if (!tex) return;
         t = tex->texture;

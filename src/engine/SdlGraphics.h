@@ -48,6 +48,11 @@ private:
     /// software renderer would from a texture; false when it cannot (no
     /// output surface to reach), so a texture is used instead.
     bool Blit(const std::shared_ptr<const Image>& image, SDL_Rect s, SDL_Rect d, Color32 rgb, uint8_t alpha);
+    /// The same for a picture turned or sheared as a two-triangle quad: each
+    /// output pixel is read from the image's own pixels, so no texture copy
+    /// of a spinning picture is kept. False for any other geometry.
+    bool BlitQuad(const std::shared_ptr<const Image>& image, std::span<const GraphicsVertex> vertices,
+                  std::span<const int> indices);
     /// Draws a flat or row-gradient image into whole pixels with fills.
     void FillRows(const Image& image, Rect src, int x0, int y0, int x1, int y1, Color tint, bool flat);
     SDL_Renderer* renderer_;

@@ -421,6 +421,60 @@ TEST(SoftwareDrawTest, PicturesDrawnFromTheirOwnPixelsMatchTheirTextures) {
     EXPECT_GT(textured.graphics->textures().BaseBytes(), 0u);
 }
 
+TEST(SoftwareDrawTest, TurnedPicturesDrawnFromTheirOwnPixelsLandWhereTheTrianglesWould) {
+    // Red left half, blue right half, a faded column at the far right.
+    auto picture = std::make_shared<Image>(40, 24, Color32{0, 0, 255});
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 20; ++x) picture->At(x, y) = Color32{255, 0, 0};
+        picture->At(39, y).a = 100;
+    }
+    struct Case {
+        const char* name;
+        float angle;
+        Color tint = Color::White();
+        std::optional<Rect> clip = std::nullopt;
+    };
+    const Case cases[] = {
+        {"a quarter turn", 90},
+        {"a slant", 30},
+        {"a slant, tinted and faded", 300, {0.5f, 1, 1, 0.6f}},
+        {"nearly upside down, clipped", 170, Color::White(), Rect{10, 10, 30, 20}},
+    };
+    SoftwareOutput direct(true), textured(false);
+    const int drawn = 40 * 24, edge = 2 * (40 + 24);
+    for (const Case& c : cases) {
+        for (SoftwareOutput* out : {&direct, &textured}) {
+            out->Backdrop();
+            out->graphics->BeginFrame();
+            out->graphics->SetClip(c.clip);
+            out->graphics->DrawImage(picture, {}, {12, 12, 40, 24}, c.tint, c.angle);
+            SDL_RenderFlush(out->sdl);
+        }
+        int differ = 0, changed = 0;
+        SoftwareOutput untouched(false);
+        untouched.Backdrop();
+        const auto* a = static_cast<const Uint32*>(direct.surface->pixels);
+        const auto* b = static_cast<const Uint32*>(textured.surface->pixels);
+        const auto* o = static_cast<const Uint32*>(untouched.surface->pixels);
+        for (int i = 0; i < 64 * 48; ++i) {
+            if ((a[i] & 0xffffff) != (b[i] & 0xffffff)) ++differ;
+            if (a[i] != o[i]) ++changed;
+        }
+        EXPECT_LE(differ, edge) << c.name << ": only pixels the edges cut may differ";
+        EXPECT_GT(changed, c.clip ? 100 : drawn * 9 / 10) << c.name;
+    }
+    // A quarter turn clockwise about the centre puts the red half on top.
+    for (SoftwareOutput* out : {&direct}) {
+        out->Backdrop();
+        out->graphics->BeginFrame();
+        out->graphics->DrawImage(picture, {}, {12, 12, 40, 24}, Color::White(), 90);
+        const auto* px = static_cast<const Uint32*>(out->surface->pixels);
+        EXPECT_EQ(px[14 * 64 + 32] & 0xffffff, 0xff0000u);
+        EXPECT_EQ(px[34 * 64 + 32] & 0xffffff, 0x0000ffu);
+    }
+    EXPECT_EQ(direct.graphics->textures().BaseBytes(), 0u) << "no texture of the turned picture";
+}
+
 TEST_F(RenderTest, APictureDrawnFromItsOwnPixelsFollowsTheImageAndGoesWithIt) {
     MakeCamera();
     SpriteRenderer* s = MakeSprite(White, {0, 0, 0});
