@@ -26,6 +26,7 @@
 #include "services/SessionManager.h"
 #include "services/Vibration.h"
 
+#include <gmpxx.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
