@@ -101,6 +101,12 @@ protected:
             top = std::max(top, g->transform().position().y);
         return top;
     }
+    Mintfall::LaunchOptions Sized(int w, int h) const {
+        auto o = Options();
+        o.width = w;
+        o.height = h;
+        return o;
+    }
     static float ScreenBottomOf(const Engine::UI::RectTransform& rt) { return ScreenSpanOf(rt).first; }
     static float ScreenTopOf(const Engine::UI::RectTransform& rt) { return ScreenSpanOf(rt).second; }
     void StepFrames(int n) {
@@ -114,9 +120,7 @@ TEST_F(LayoutTest, TheTopBarRidesOnTheBoardAndTheWaitingTrayReadsAsNext) {
     } sizes[] = {{270, 480}, {800, 450}, {400, 400}, {270, 600}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        auto o = Options();
-        o.width = size.w;
-        o.height = size.h;
+        auto o = Sized(size.w, size.h);
         Boot(o);
         ASSERT_GT(StepUntil(PlayIsOpen, 3000),
                   0);
@@ -172,9 +176,7 @@ TEST_F(LayoutTest, ALandscapeWindowFramesTheHeapAndKeepsEveryPileInView) {
     } cases[] = {{270, 480, 1, false}, {800, 450, 1, true}, {800, 450, 25, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " level " + std::to_string(c.level));
-        auto o = Options();
-        o.width = c.w;
-        o.height = c.h;
+        auto o = Sized(c.w, c.h);
         o.level = c.level;
         Boot(o);
         ASSERT_GT(StepUntil([] {
@@ -284,9 +286,7 @@ TEST_F(LayoutTest, TheTrayLessonsMessageLeavesTheHeapInView) {
     } sizes[] = {{270, 480}, {800, 450}, {450, 450}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        auto o = Options();
-        o.width = size.w;
-        o.height = size.h;
+        auto o = Sized(size.w, size.h);
         o.level = 2;
         Boot(o);
         Mintfall::TutorialGeneral* lesson = nullptr;
@@ -314,9 +314,7 @@ TEST_F(LayoutTest, TheRevivePopupKeepsItsButtonsFromClicksMeantForTheHeap) {
     } sizes[] = {{270, 480}, {800, 450}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        auto o = Options();
-        o.width = size.w;
-        o.height = size.h;
+        auto o = Sized(size.w, size.h);
         Boot(o);
         ASSERT_GT(StepUntil(PlayIsOpen, 3000), 0);
         TestSupport::GrantingAds ads;
@@ -352,9 +350,7 @@ TEST_F(LayoutTest, TheRevivePopupKeepsItsButtonsFromClicksMeantForTheHeap) {
 // taller than it; it does not close in as piles are taken; a revive or a
 // shuffle's respawn chooses it afresh.
 TEST_F(LayoutTest, ALandscapeFrameFollowsTheHeapWhenPilesAreAddedAndAfterAReviveOrAShuffle) {
-    auto o = Options();
-    o.width = 800;
-    o.height = 450;
+    auto o = Sized(800, 450);
     o.level = 1;
     Boot(o);
     ASSERT_GT(StepUntil(PlayIsOpen, 3000), 0);
