@@ -81,6 +81,29 @@ TEST_F(SettingsTest, TheGearOpensAPanelThatHoldsTheGameStillUntilItCloses) {
     EXPECT_GT(Time::timeAsDouble(), before) << "and runs on where it was";
 }
 
+// Each switch shows its colour, green for on and red for off, however often
+// the panel opens and the switch is turned.
+TEST_F(SettingsTest, EverySwitchShowsItsColourAtEveryOpening) {
+    const auto green = Mintfall::GameArt::Get("button_green");
+    const auto red = Mintfall::GameArt::Get("button_red");
+    auto check = [&](SettingsUIController& settings, const char* when) {
+        for (const SettingsUIController::Switch& s : settings.switches) {
+            if (!s.row || !s.row->activeInHierarchy()) continue;
+            const bool on = s.label->text == "ON";
+            EXPECT_EQ(s.image->sprite.image.get(), (on ? green : red).get()) << s.name << " " << when;
+        }
+    };
+    SettingsUIController& settings = Open();
+    check(settings, "at the first opening");
+    Tap(*settings.Find("Reminders")->button);
+    ASSERT_EQ(settings.Find("Reminders")->label->text, "ON");
+    check(settings, "after a switch was turned on");
+    Tap(*settings.buttonResume);
+    ASSERT_FALSE(settings.IsShowing());
+    for (int i = 0; i < 30; ++i) game->Step();
+    check(Open(), "at the second opening");
+}
+
 TEST_F(SettingsTest, EachSwitchIsStoredAndTakesEffectAtOnce) {
     SettingsUIController& settings = Open();
     // A fresh profile: sound on at full volume, symbols on, motion as designed.
