@@ -1,5 +1,6 @@
 #include "engine/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -8,6 +9,27 @@ int Mesh::triangleCount() const {
     int n = 0;
     for (auto& s : subMeshes) n += static_cast<int>(s.triangles.size() / 3);
     return n;
+}
+
+namespace {
+std::vector<const Mesh*>& LiveMeshes() {
+    static std::vector<const Mesh*> meshes;
+    return meshes;
+}
+}  // namespace
+
+Mesh::Mesh() { LiveMeshes().push_back(this); }
+
+Mesh::Mesh(const Mesh& other)
+    : vertices(other.vertices), colors(other.colors), uv(other.uv), subMeshes(other.subMeshes), disc(other.disc),
+      baked(other.baked) {
+    LiveMeshes().push_back(this);
+}
+
+Mesh::~Mesh() { std::erase(LiveMeshes(), this); }
+
+void Mesh::ReleaseBaked(int before) {
+    for (const Mesh* m : LiveMeshes()) std::erase_if(m->baked, [&](const Baked& b) { return b.frame < before; });
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, std::shared_ptr<const Image> faceImage,

@@ -32,6 +32,11 @@ struct Mesh {
     std::vector<SubMesh> subMeshes;
     std::optional<Disc> disc;
 
+    Mesh();
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other) = default;
+    ~Mesh();
+
     int triangleCount() const;
 
     /// A coin: a cylinder of `segments` sides around local z, centred on the
@@ -55,8 +60,15 @@ struct Mesh {
         Vector2 origin;                      // pixel of the object's origin in the picture
         int requests = 0;
         uint64_t lastUsed = 0;
+        int frame = 0;  // the render frame it was last asked for in
     };
     mutable std::vector<Baked> baked;
+
+    /// Drops, from every mesh alive, the baked looks not asked for since
+    /// render frame `before` (all of them with INT_MAX): a level's coins rest
+    /// at looks of their own, and meshes shared across levels would otherwise
+    /// keep every old level's pictures.
+    static void ReleaseBaked(int before);
 };
 
 }  // namespace Engine

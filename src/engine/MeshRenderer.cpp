@@ -271,9 +271,11 @@ Mesh::Baked* MeshRenderer::FindBaked(const std::array<int, 13>& key, const std::
     auto& all = mesh->baked;
     for (auto& b : all) {
         // A texture that died and a new one at the same address never match:
-        // the weak handle of the old one reads empty.
-        if (b.key != key || b.face.lock() != face) continue;
+        // the weak handle of the old one reads empty, and so a look made from
+        // a texture now gone is not taken for one made without any.
+        if (b.key != key || b.hadFace != (face != nullptr) || b.face.lock() != face) continue;
         b.lastUsed = useCounter;
+        b.frame = Frame();
         ++b.requests;
         return &b;
     }
@@ -286,6 +288,7 @@ Mesh::Baked* MeshRenderer::FindBaked(const std::array<int, 13>& key, const std::
     b.hadFace = face != nullptr;
     b.requests = 1;
     b.lastUsed = useCounter;
+    b.frame = Frame();
     all.push_back(std::move(b));
     return &all.back();
 }

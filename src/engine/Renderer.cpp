@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
+#include "engine/Mesh.h"
 #include "engine/SdlGraphics.h"
 #include "engine/VisualHash.h"
 #include "engine/WorldRenderer.h"
@@ -10,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace Engine {
 
@@ -18,6 +20,9 @@ namespace {
 // dead images go on every drawn frame, since text and other generated
 // pictures come and go all the time.
 constexpr int SweepEveryFrames = 120;
+// A look of a mesh (a coin at rest at its angle) not drawn this long is
+// painted again if it comes back.
+constexpr int BakedLookLifetimeFrames = 600;
 
 struct Queued {
     WorldRenderer* renderer;
@@ -54,7 +59,10 @@ size_t Renderer::TextureCount() const { return graphics_->textures().Count(); }
 
 size_t Renderer::BakedBytes() const { return graphics_->textures().VariantBytes(); }
 
-void Renderer::ReleaseUnused() { graphics_->textures().Sweep(true); }
+void Renderer::ReleaseUnused() {
+    graphics_->textures().Sweep(true);
+    Mesh::ReleaseBaked(std::numeric_limits<int>::max());
+}
 
 void Renderer::DrawPasses(const Camera* camera) {
     // Copied, because a pass may register or remove passes while drawing.
@@ -165,9 +173,10 @@ void Renderer::Render() {
     DrawFrame();
     display_.Present();
     shownState_ = state;
-    if (++framesDrawn_ % SweepEveryFrames == 0)
+    if (++framesDrawn_ % SweepEveryFrames == 0) {
         graphics_->textures().Sweep();
-    else
+        Mesh::ReleaseBaked(WorldRenderer::Frame() - BakedLookLifetimeFrames);
+    } else
         graphics_->textures().ReleaseDead();
 }
 

@@ -55,6 +55,8 @@ public:
     static const std::vector<WorldRenderer*>& All();
     /// Counts rendered frames so isVisible can tell the last one.
     static void BeginRenderFrame();
+    /// The frame being rendered, as counted by BeginRenderFrame.
+    static int Frame() { return RenderFrame(); }
     void MarkVisible();
 
 private:

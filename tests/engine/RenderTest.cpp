@@ -545,6 +545,48 @@ TEST_F(RenderTest, ACoinIsADiscFaceOnAndABandEdgeOn) {
     EXPECT_NEAR(extent(tilted).width, 40, 1);
 }
 
+TEST_F(RenderTest, LooksOfMeshesNotDrawnLatelyGoAndALevelChangeTakesThemAll) {
+    MakeCamera();
+    auto* go = GameObject::Create("coin");
+    auto* mr = go->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::Cylinder(2, 1, 32, Solid(Yellow, 64), Color32{200, 120, 0}.ToColor());
+    auto pictures = [](const Mesh& m) { return std::count_if(m.baked.begin(), m.baked.end(), [](auto& b) { return b.image != nullptr; }); };
+    go->transform().SetEulerAngles({90, 0, 0});
+    renderer.CaptureFrame();
+    renderer.CaptureFrame();
+    ASSERT_TRUE(mr->lastDrawnAsPicture());
+    EXPECT_EQ(pictures(*mr->mesh), 1);
+    // Another look held for a while: the first is no longer asked for.
+    go->transform().SetEulerAngles({60, 0, 0});
+    for (int i = 0; i < 5; ++i) renderer.CaptureFrame();
+    EXPECT_EQ(pictures(*mr->mesh), 2);
+    Mesh::ReleaseBaked(WorldRenderer::Frame() - 3);
+    EXPECT_EQ(pictures(*mr->mesh), 1) << "the look in use stays";
+    EXPECT_TRUE(mr->lastDrawnAsPicture());
+
+    // Painted with a texture that is then dropped: the look made from it is
+    // not shown for the mesh's own face.
+    auto red = Solid(Red, 64);
+    mr->material = std::make_shared<Material>(Material{"red", Color::White(), red});
+    go->transform().SetEulerAngles({20, 0, 0});
+    renderer.CaptureFrame();
+    EXPECT_EQ(renderer.CaptureFrame().At(30, 40).r, 255);
+    mr->material.reset();
+    red.reset();
+    renderer.CaptureFrame();
+    const Color32 own = renderer.CaptureFrame().At(30, 40);
+    EXPECT_TRUE(mr->lastDrawnAsPicture());
+    EXPECT_GT(own.g, 150) << "yellow, not the dropped red";
+
+    // A mesh nobody draws any more (last level's colour) keeps nothing past a level change.
+    auto unused = Mesh::Cylinder(2, 1, 32, Solid(Red, 64), Color::White());
+    unused->baked.push_back({});
+    unused->baked.back().image = Solid(Red);
+    renderer.ReleaseUnused();
+    EXPECT_TRUE(unused->baked.empty());
+    EXPECT_TRUE(mr->mesh->baked.empty());
+}
+
 TEST_F(RenderTest, TrianglesFacingAwayAreNotDrawn) {
     MakeCamera();
     auto mesh = std::make_shared<Mesh>();

@@ -83,6 +83,7 @@ const Known known[] = {
     {"Camera.cpp", "Engine::Camera::Registry()::cameras", nullptr, Live},
     {"Canvas.cpp", "Engine::UI::Canvas::Registry()::canvases", nullptr, Live},
     {"WorldRenderer.cpp", "Engine::WorldRenderer::Registry()::all", nullptr, Live},
+    {"Mesh.cpp", "Engine::(anonymous namespace)::LiveMeshes()::meshes", nullptr, Live},
     {"Renderer.cpp", "Engine::Renderer::PassRegistry()::passes", nullptr, Live},
     {"Chapter.cpp", "Oriel::(anonymous namespace)::Runner()::runner", nullptr,
      "a handle on a task runner of the live runtime, made again once empty"},
