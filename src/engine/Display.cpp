@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace Engine {
@@ -43,8 +44,15 @@ std::string GlRendererName(SDL_Renderer* r) {
 // process: loading OpenGL on a CPU rasteriser costs tens of megabytes that
 // stay mapped (and counted) even once its context is gone, so this process
 // must not load it just to learn that. Empty when SDL would not use OpenGL,
-// nullopt when the child could not tell in time.
+// nullopt when the child could not tell in time, or could not be made safely.
 std::optional<std::string> ProbeGlRenderer() {
+    // The child runs SDL and the loader after fork(): only safe while no other
+    // thread can hold a lock at that moment. Today the window opens before any
+    // thread starts; should that change, SDL's own choice beats a hung start.
+    if (const int threads = Display::ThreadsInProcess(); threads != 1) {
+        Log::Infof("Display: {} threads running, leaving the renderer choice to SDL", threads);
+        return std::nullopt;
+    }
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
     const pid_t pid = fork();
@@ -97,6 +105,13 @@ bool Display::IsCpuRasteriser(const std::string& glRenderer) {
     for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
         if (lower.find(cpu) != std::string::npos) return true;
     return false;
+}
+
+int Display::ThreadsInProcess() {
+    std::error_code ec;
+    int count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) ++count;
+    return ec ? -1 : count;
 }
 
 bool Display::ShowsWindows(const std::string& driver, const char* requested) {

@@ -42,6 +42,8 @@ public:
     /// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser
     /// that runs on the CPU, such as Mesa's llvmpipe.
     static bool IsCpuRasteriser(const std::string& glRenderer);
+    /// Threads of this process as the kernel lists them; -1 when it cannot tell.
+    static int ThreadsInProcess();
     /// What the game prints when the window cannot be opened.
     static std::string FailureMessage(const std::string& sdlError);
 

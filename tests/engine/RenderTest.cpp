@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <future>
 #include <set>
+#include <thread>
 
 using namespace Engine;
 
@@ -648,6 +650,21 @@ TEST(RenderDisplayTest, OpenGlOnTheCpuIsToldFromAGpu) {
         {"", false},
     };
     for (const auto& [renderer, cpu] : cases) EXPECT_EQ(Display::IsCpuRasteriser(renderer), cpu) << renderer;
+}
+
+// The renderer probe forks only a single-threaded process; the count it trusts must see a new thread.
+TEST(RenderDisplayTest, TheThreadCountSeesEveryThread) {
+    const int before = Display::ThreadsInProcess();
+    ASSERT_GE(before, 1);
+    std::promise<void> started, finish;
+    std::thread worker([&] {
+        started.set_value();
+        finish.get_future().wait();
+    });
+    started.get_future().wait();
+    EXPECT_EQ(Display::ThreadsInProcess(), before + 1);
+    finish.set_value();
+    worker.join();
 }
 
 TEST(RenderDisplayTest, NoDisplayMeansAClearFailure) {
