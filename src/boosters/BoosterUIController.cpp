@@ -280,7 +280,7 @@ void BoosterUIController::SetBoosterDurationTextPosition(Engine::Vector3 positio
     Engine::UI::RectTransform* panel = boosterDuration.get();
     if (!panel) return;
     float halfWidth = 0;
-    if (auto* image = panel->GetComponent<Engine::UI::Image>()) halfWidth = image->sprite.WidthPixels() / 2;
+    if (auto* image = panel->GetComponent<Engine::UI::Image>()) halfWidth = image->paintedSprite().WidthPixels() / 2;
     panel->transform().SetPosition({position.x + halfWidth, position.y, 0});
     SetLocalY(panel->transform(), panel->transform().localPosition().y - DurationPanelDrop);
 }

@@ -53,11 +53,10 @@ UI::SettingsUIController::Switch MakeSwitch(Transform& panel, const char* name, 
     s.button = button;
     s.image = button->GetComponent<UiImage>();
     s.label = button->GetComponentInChildren<UiText>(true);
-    // Both pictures are named outright: the switch trades one for the other
-    // at every opening, so a picture painted on first sight would be lost
-    // the second time (the switch drawn as a bare white box).
-    s.onSprite = s.image->sprite;
-    s.onSprite.image = GameArt::Get("button_green");
+    // The switch trades one picture for the other at every opening, so the
+    // green one must be painted now: left to its first sight, it would be
+    // lost the second time (the switch drawn as a bare white box).
+    s.onSprite = s.image->paintedSprite();
     s.offSprite = s.onSprite;
     s.offSprite.image = GameArt::Get("button_red");
     s.get = std::move(get);

@@ -55,6 +55,11 @@ void Image::PaintPending() const {
     if (!sprite.image) self.sprite.image = paint();
 }
 
+const Sprite& Image::paintedSprite() const {
+    PaintPending();
+    return sprite;
+}
+
 float Image::PixelsPerCanvasUnit() const {
     Canvas* c = canvas();
     const float reference = c ? c->referencePixelsPerUnit() : 100.0f;

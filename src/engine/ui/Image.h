@@ -39,6 +39,10 @@ public:
     /// for the art of panels that may stay hidden all game. Used once, and
     /// never when something sets `sprite.image` first.
     std::function<std::shared_ptr<const Engine::Image>()> paintImage;
+    /// The sprite as it will be drawn, painting a pending picture first. Code
+    /// that copies or measures another element's sprite reads it here:
+    /// `sprite` itself is still empty until the element is first shown.
+    const Sprite& paintedSprite() const;
 
     /// Sizes the rectangle to the sprite's pixels at the canvas's reference
     /// pixels per unit (collapsing the anchors to anchorMin).

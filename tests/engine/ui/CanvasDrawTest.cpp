@@ -212,11 +212,21 @@ TEST_F(CanvasDrawTest, APictureLeftToPaintIsPaintedOnceWhenFirstShownAndDrawsAsI
     measured->paintImage = paint;
     EXPECT_EQ(measured->preferredSize(), (Vector2{40, 20}));
     EXPECT_EQ(painted, 2);
+    // So does code that copies the picture before it is shown.
+    Image* copied = MakeImage(canvas->transform(), "copied", {}, {10, 10});
+    copied->paintImage = paint;
+    copied->sprite.border = {4, 4, 4, 4};
+    const Sprite copy = copied->paintedSprite();
+    EXPECT_EQ(copy.image, art);
+    EXPECT_EQ(copy.border.left, 4);
+    EXPECT_EQ(painted, 3);
+    EXPECT_EQ(copied->paintedSprite().image, art);
+    EXPECT_EQ(painted, 3) << "and only once";
     Image* replaced = MakeImage(canvas->transform(), "replaced", {}, {10, 10});
     replaced->paintImage = paint;
     replaced->sprite = Sprite::From(SolidImage(2, 2, {1, 2, 3}));
     Draw();
-    EXPECT_EQ(painted, 2);
+    EXPECT_EQ(painted, 3);
     EXPECT_NE(replaced->sprite.image, art);
 }
 
