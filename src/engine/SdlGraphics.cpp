@@ -234,20 +234,36 @@ bool SdlGraphics::Blit(const std::shared_ptr<const Image>& image, SDL_Rect s, SD
     if (s.w == d.w && s.h == d.h) {
         SDL_BlitSurface(picture, &s, target, &d);
     } else if (d.x < 0 || d.y < 0 || d.x + d.w > target->w || d.y + d.h > target->h) {
-        // Scaled across the output's edge: scaled whole first, then cut, or
-        // clipping would shift the scaling.
-        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 0, picture->format->format);
-        if (!scaled) return true;
-        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-        SDL_SetSurfaceColorMod(picture, 255, 255, 255);
-        SDL_SetSurfaceAlphaMod(picture, 255);
-        SDL_Rect all{0, 0, d.w, d.h};
-        SDL_BlitScaled(picture, &s, scaled, &all);
-        SDL_SetSurfaceColorMod(scaled, rgb.r, rgb.g, rgb.b);
-        SDL_SetSurfaceAlphaMod(scaled, alpha);
-        SDL_SetSurfaceBlendMode(scaled, view->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(scaled, nullptr, target, &d);
-        SDL_FreeSurface(scaled);
+        // Scaled across the output's edge. SDL scales the whole picture into
+        // a temporary first, so clipping cannot shift the scaling, and then
+        // blends what lands; a glow stretched past a full screen made a
+        // temporary of many megabytes each frame. The same nearest source
+        // pixels are picked here a landing row at a time.
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&d, &target->clip_rect, &shown)) return true;
+        static thread_local std::vector<Uint32> row;
+        row.resize(static_cast<size_t>(shown.w));
+        SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormatFrom(row.data(), shown.w, 1, 32, shown.w * 4,
+                                                                picture->format->format);
+        if (!strip) return true;
+        SDL_SetSurfaceColorMod(strip, rgb.r, rgb.g, rgb.b);
+        SDL_SetSurfaceAlphaMod(strip, alpha);
+        SDL_SetSurfaceBlendMode(strip, view->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const Uint32 stepX = (static_cast<Uint32>(s.w) << 16) / static_cast<Uint32>(d.w);
+        const Uint32 stepY = (static_cast<Uint32>(s.h) << 16) / static_cast<Uint32>(d.h);
+        const auto* pixels = static_cast<const Uint8*>(picture->pixels);
+        for (int y = shown.y; y < shown.y + shown.h; ++y) {
+            const Uint32 sy = (stepY / 2 + static_cast<Uint32>(y - d.y) * stepY) >> 16;
+            const auto* from = reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(s.y + sy) * picture->pitch) + s.x;
+            Uint32 posX = stepX / 2 + static_cast<Uint32>(shown.x - d.x) * stepX;
+            for (Uint32& px : row) {
+                px = from[posX >> 16];
+                posX += stepX;
+            }
+            SDL_Rect at{shown.x, y, shown.w, 1};
+            SDL_BlitSurface(strip, nullptr, target, &at);
+        }
+        SDL_FreeSurface(strip);
     } else {
         SDL_BlitScaled(picture, &s, target, &d);
     }

@@ -127,6 +127,7 @@ const Known known[] = {
     {"MeshRenderer.cpp", "Engine::MeshRenderer::DrawTriangles*", nullptr, Scratch},
     {"MeshRenderer.cpp", "Engine::MeshRenderer::Render*", nullptr, Scratch},
     {"SdlGraphics.cpp", "Engine::SdlGraphics::DrawGeometry*", nullptr, Scratch},
+    {"SdlGraphics.cpp", "Engine::SdlGraphics::Blit*", nullptr, Scratch},
     {"InputUtils.cpp", "Mintfall::InputUtils::Shared()::results", nullptr, Scratch},
 };
 
