@@ -200,6 +200,20 @@ SDL_Surface* SdlGraphics::Target() const {
     return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
+SDL_Rect SdlGraphics::OutputClip() const {
+    if (!sdlClip_) return viewport_;
+    const SDL_Rect c{sdlClip_->x + viewport_.x, sdlClip_->y + viewport_.y, sdlClip_->w, sdlClip_->h};
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&viewport_, &c, &out)) return {0, 0, 0, 0};
+    return out;
+}
+
+void SdlGraphics::Modulate(SDL_Surface* picture, Color32 rgb, Uint8 alpha, bool opaque) {
+    SDL_SetSurfaceColorMod(picture, rgb.r, rgb.g, rgb.b);
+    SDL_SetSurfaceAlphaMod(picture, alpha);
+    SDL_SetSurfaceBlendMode(picture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 bool SdlGraphics::Blit(const std::shared_ptr<const Image>& image, SDL_Rect s, SDL_Rect d, Color32 rgb, Uint8 alpha) {
     if (SDL_GetRenderTarget(renderer_)) return false;
     SDL_Surface* target = Target();
@@ -218,19 +232,12 @@ bool SdlGraphics::Blit(const std::shared_ptr<const Image>& image, SDL_Rect s, SD
     // Everything queued before this picture lands first.
     SDL_RenderFlush(renderer_);
     // The renderer sets its own clip again before its next command.
-    if (sdlClip_) {
-        SDL_Rect c{sdlClip_->x + viewport_.x, sdlClip_->y + viewport_.y, sdlClip_->w, sdlClip_->h};
-        SDL_IntersectRect(&viewport_, &c, &c);
-        SDL_SetClipRect(target, &c);
-    } else {
-        SDL_SetClipRect(target, &viewport_);
-    }
+    const SDL_Rect clip = OutputClip();
+    SDL_SetClipRect(target, &clip);
     d.x += viewport_.x;
     d.y += viewport_.y;
     SDL_Surface* picture = view->surface;
-    SDL_SetSurfaceColorMod(picture, rgb.r, rgb.g, rgb.b);
-    SDL_SetSurfaceAlphaMod(picture, alpha);
-    SDL_SetSurfaceBlendMode(picture, view->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Modulate(picture, rgb, alpha, view->opaque);
     if (s.w == d.w && s.h == d.h) {
         SDL_BlitSurface(picture, &s, target, &d);
     } else if (d.x < 0 || d.y < 0 || d.x + d.w > target->w || d.y + d.h > target->h) {
@@ -246,9 +253,7 @@ bool SdlGraphics::Blit(const std::shared_ptr<const Image>& image, SDL_Rect s, SD
         SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormatFrom(row.data(), shown.w, 1, 32, shown.w * 4,
                                                                 picture->format->format);
         if (!strip) return true;
-        SDL_SetSurfaceColorMod(strip, rgb.r, rgb.g, rgb.b);
-        SDL_SetSurfaceAlphaMod(strip, alpha);
-        SDL_SetSurfaceBlendMode(strip, view->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        Modulate(strip, rgb, alpha, view->opaque);
         const Uint32 stepX = (static_cast<Uint32>(s.w) << 16) / static_cast<Uint32>(d.w);
         const Uint32 stepY = (static_cast<Uint32>(s.h) << 16) / static_cast<Uint32>(d.h);
         const auto* pixels = static_cast<const Uint8*>(picture->pixels);
@@ -297,11 +302,8 @@ bool SdlGraphics::BlitQuad(const std::shared_ptr<const Image>& image, std::span<
     const float det = e1.x * e2.y - e1.y * e2.x;
     if (std::fabs(det) < 1e-6f) return true;  // edge on: nothing to see
 
-    SDL_Rect area = viewport_;
-    if (sdlClip_) {
-        SDL_Rect c{sdlClip_->x + viewport_.x, sdlClip_->y + viewport_.y, sdlClip_->w, sdlClip_->h};
-        if (!SDL_IntersectRect(&viewport_, &c, &area)) return true;
-    }
+    SDL_Rect area = OutputClip();
+    if (area.w <= 0 || area.h <= 0) return true;
     const SDL_Rect output{0, 0, target->w, target->h};
     if (!SDL_IntersectRect(&area, &output, &area)) return true;
     float minX = p0.x, maxX = p0.x, minY = p0.y, maxY = p0.y;

@@ -44,6 +44,10 @@ private:
     void ApplyClip();
     /// The software renderer's output, for drawing on it directly.
     SDL_Surface* Target() const;
+    /// Where the software renderer lets a command draw: the clip within the viewport.
+    SDL_Rect OutputClip() const;
+    /// Colour and alpha modulation and blending as the renderer sets them for a copy.
+    static void Modulate(SDL_Surface* picture, Color32 rgb, uint8_t alpha, bool opaque);
     /// Draws `s` of the image into `d` from the image's own pixels, as the
     /// software renderer would from a texture; false when it cannot (no
     /// output surface to reach), so a texture is used instead.
