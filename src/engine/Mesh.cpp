@@ -12,9 +12,11 @@ int Mesh::triangleCount() const {
 }
 
 namespace {
+// Never freed: a mesh held by a static made before this list would otherwise
+// leave itself from an already destroyed list at exit.
 std::vector<const Mesh*>& LiveMeshes() {
-    static std::vector<const Mesh*> meshes;
-    return meshes;
+    static auto* meshes = new std::vector<const Mesh*>();
+    return *meshes;
 }
 }  // namespace
 
