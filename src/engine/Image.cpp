@@ -309,7 +309,9 @@ inline float SegmentDistance(float px, float py, Vector2 a, Vector2 b) {
 
 }  // namespace
 
-inline void Painter::BlendPixel(Color32& dst, Color src, float coverage) const {
+// The hottest step of every painted picture; a whole-program link at -O2 would
+// otherwise keep it out of line.
+[[gnu::always_inline]] inline void Painter::BlendPixel(Color32& dst, Color src, float coverage) const {
     const float sa = std::min(src.a * coverage, 1.0f);
     if (!(sa > 0.0f)) return;
     // Clamp the source once; every result below is then a convex mix of values
