@@ -56,4 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Text is drawn with the system's DejaVu Sans, which no library dependency brings.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# A binary with packed relocations loads only on glibc 2.36 and later, which
+# the library versions dpkg-shlibdeps reads do not say.
+if(MINTFALL_PACKS_RELOCATIONS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
+endif()
 include(CPack)
