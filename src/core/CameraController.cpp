@@ -53,6 +53,12 @@ std::optional<float> HeapTop(const GameController& game) {
     return top;
 }
 
+// The world height a landscape frame shows for a heap top `top` over the floor
+// `bottom` of a design area `h` high: the heap under the top bar, within limits.
+float ShownHeight(float top, float bottom, float h) {
+    return std::clamp((top - bottom) / (1 - CameraController::TopBarShare), CameraController::MinLandscapeShare * h, h);
+}
+
 // How often (in frames) a landscape frame looks at the heap: the look walks every pile.
 constexpr int64_t FollowEveryFrames = 5;
 
@@ -64,7 +70,7 @@ float CameraController::ShownTop(float top) const {
     if (!cam || h <= 0) return top;
     const float centre = designCentreY_ ? *designCentreY_ : cam->transform().position().y;
     const float bottom = centre - 0.5f * h;
-    const float shown = std::clamp((top - bottom) / (1 - TopBarShare), MinLandscapeShare * h, h);
+    const float shown = ShownHeight(top, bottom, h);
     return bottom + shown * (1 - TopBarShare);
 }
 
@@ -173,7 +179,7 @@ void CameraController::Apply() {
     // narrower than the design width nor shorter than the least share.
     if (!designCentreY_) designCentreY_ = t.position().y;
     const float bottom = *designCentreY_ - 0.5f * h;
-    const float shown = std::clamp((*frameTop_ - bottom) / (1 - TopBarShare), MinLandscapeShare * h, h);
+    const float shown = ShownHeight(*frameTop_, bottom, h);
     cam->orthographicSize = std::min(std::max(0.5f * shown, 0.5f * w / aspect), plain);
     zoom_ = plain / cam->orthographicSize;
     Vector3 p = t.position();
