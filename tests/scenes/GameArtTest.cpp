@@ -130,6 +130,24 @@ TEST_F(GameArtTest, CoinFacesAreClearlyDifferentEvenWithoutColour) {
     }
 }
 
+TEST_F(GameArtTest, PlainFacesLoseTheSymbolButTheFakeCoinKeepsItsMark) {
+    for (int c = 0; c < GameArt::PlayableColorCount; ++c) {
+        SCOPED_TRACE(GameArt::ColorName(c));
+        const auto face = GameArt::Get(GameArt::CoinFaceName(c));
+        const auto plain = GameArt::Get(GameArt::PlainCoinFaceName(c));
+        ASSERT_NE(plain, nullptr);
+        EXPECT_GT(GreyDifference(*face, *plain), 0.01f) << "the symbol is gone";
+        EXPECT_EQ(plain->At(0, 0).a, 0);
+        EXPECT_EQ(plain->At(64, 64).a, 255);
+    }
+    // One picture under both names, painted once.
+    const size_t before = GameArt::CachedCount();
+    const auto plainFake = GameArt::Get(GameArt::PlainCoinFaceName(GameArt::FakeColorIndex));
+    EXPECT_EQ(plainFake, GameArt::Get(GameArt::CoinFaceName(GameArt::FakeColorIndex)));
+    EXPECT_EQ(plainFake->pixels, CoinArt::Face(GameArt::FakeColorIndex, false).pixels);
+    EXPECT_EQ(GameArt::CachedCount(), before + 2);
+}
+
 TEST_F(GameArtTest, PaletteAndMatchTraysFollowTheColours) {
     for (int i = 0; i < GameArt::PlayableColorCount; ++i) {
         for (int j = i + 1; j < GameArt::PlayableColorCount; ++j)

@@ -54,7 +54,15 @@ constexpr const char* ButtonMaster = "master/button";
 
 bool IsMaster(const std::string& name) { return name.rfind("master/", 0) == 0; }
 
-// Name → painter, in the order Names() reports them.
+// Names that show another name's picture: one image, painted once.
+const std::unordered_map<std::string, std::string>& Aliases() {
+    static const std::unordered_map<std::string, std::string> aliases = {
+        // The fake coin keeps its mark when symbols are off, so its plain face is its face.
+        {GameArt::PlainCoinFaceName(GameArt::FakeColorIndex), GameArt::CoinFaceName(GameArt::FakeColorIndex)}};
+    return aliases;
+}
+
+// Name → painter (empty for an alias), in the order Names() reports them.
 const std::vector<std::pair<std::string, Maker>>& Makers() {
     static const std::vector<std::pair<std::string, Maker>> makers = [] {
         std::vector<std::pair<std::string, Maker>> m;
@@ -63,8 +71,9 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         m.emplace_back(ButtonMaster, [] { return InterfaceArt::ButtonMaster(); });
         for (int i = 0; i <= GameArt::FakeColorIndex; ++i)
             m.emplace_back(GameArt::CoinFaceName(i), [i] { return CoinArt::Face(i); });
-        for (int i = 0; i <= GameArt::FakeColorIndex; ++i)
+        for (int i = 0; i < GameArt::FakeColorIndex; ++i)
             m.emplace_back(GameArt::PlainCoinFaceName(i), [i] { return CoinArt::Face(i, false); });
+        m.emplace_back(GameArt::PlainCoinFaceName(GameArt::FakeColorIndex), Maker{});  // an alias, see Aliases()
         for (int i = 0; i <= GameArt::FakeColorIndex; ++i)
             m.emplace_back(GameArt::CoinEdgeName(i), [i] { return CoinArt::Edge(i); });
         m.emplace_back("coin_shadow", [] { return CoinArt::Shadow(); });
@@ -136,7 +145,7 @@ std::shared_ptr<const Image> GameArt::Get(const std::string& name) {
         Engine::Log::Warningf("GameArt: no image named {}", name);
         return nullptr;
     }
-    auto image = std::make_shared<const Image>((*maker->second)());
+    auto image = *maker->second ? std::make_shared<const Image>((*maker->second)()) : Get(Aliases().at(name));
     cache.emplace(name, image);
     return image;
 }
