@@ -694,6 +694,24 @@ void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& 
     }
 }
 
+namespace {
+
+// The columns of a source row that hold any alpha, kept as one range.
+struct SourceSpan {
+    int from = std::numeric_limits<int>::max(), to = -1;
+    bool Empty() const { return to < from; }
+    void Add(int x) {
+        from = std::min(from, x);
+        to = std::max(to, x);
+    }
+    void Add(const SourceSpan& other) {
+        from = std::min(from, other.from);
+        to = std::max(to, other.to);
+    }
+};
+
+}  // namespace
+
 void Painter::DrawImage(const Image& source, Rect dst, Color tint) {
     if (source.Empty() || !(dst.width > 0) || !(dst.height > 0) || !Finite(dst.x, dst.y, dst.width, dst.height)) return;
     const int ix0 = std::max(0, static_cast<int>(std::floor(dst.x)));
@@ -732,64 +750,92 @@ void Painter::DrawImage(const Image& source, Rect dst, Color tint) {
     // Only the rows under the output row being drawn are kept: a whole large
     // picture in floats would be four times its own size, all at once. The
     // rows one output row reads span fewer than `slots` consecutive rows, so
-    // none of them pushes out another still in use.
+    // none of them pushes out another still in use. Each kept row remembers
+    // which of its pixels have any alpha, so that fully transparent stretches
+    // of the source (a round picture's corners) are not filtered at all.
     const int slots = static_cast<int>(std::ceil(sy)) + 4;
     std::vector<float> pm(static_cast<size_t>(slots) * source.width * 4);
     std::vector<int> rowInSlot(static_cast<size_t>(slots), -1);
-    auto premultipliedRow = [&](int y) -> const float* {
+    std::vector<SourceSpan> spanInSlot(static_cast<size_t>(slots));
+    auto premultipliedRow = [&](int y, SourceSpan& used) -> const float* {
         const int slot = y % slots;
         float* row = &pm[static_cast<size_t>(slot) * source.width * 4];
-        if (rowInSlot[static_cast<size_t>(slot)] == y) return row;
-        rowInSlot[static_cast<size_t>(slot)] = y;
-        const Color32* src = &source.At(0, y);
-        for (int x = 0; x < source.width; ++x) {
-            const Color32 p = src[x];
-            const float a = p.a * Inv255;
-            row[x * 4 + 0] = p.r * Inv255 * a;
-            row[x * 4 + 1] = p.g * Inv255 * a;
-            row[x * 4 + 2] = p.b * Inv255 * a;
-            row[x * 4 + 3] = a;
+        SourceSpan& span = spanInSlot[static_cast<size_t>(slot)];
+        if (rowInSlot[static_cast<size_t>(slot)] != y) {
+            rowInSlot[static_cast<size_t>(slot)] = y;
+            span = {};
+            const Color32* src = &source.At(0, y);
+            for (int x = 0; x < source.width; ++x) {
+                const Color32 p = src[x];
+                const float a = p.a * Inv255;
+                row[x * 4 + 0] = p.r * Inv255 * a;
+                row[x * 4 + 1] = p.g * Inv255 * a;
+                row[x * 4 + 2] = p.b * Inv255 * a;
+                row[x * 4 + 3] = a;
+                if (p.a != 0) span.Add(x);
+            }
         }
+        used.Add(span);
         return row;
     };
-    auto fetch = [&](int x, int y, float out[4]) {
-        x = std::clamp(x, 0, source.width - 1);
-        y = std::clamp(y, 0, source.height - 1);
-        const float* p = premultipliedRow(y) + static_cast<size_t>(x) * 4;
-        out[0] = p[0];
-        out[1] = p[1];
-        out[2] = p[2];
-        out[3] = p[3];
+
+    // A tap's two neighbours and its weight depend on one axis only, so they
+    // are found once per output column (and once per output row below), not
+    // once per pixel. Neighbours past the edge repeat the edge pixel.
+    struct Tap {
+        int near, far;  // the two neighbouring pixels
+        float weight;   // of the far one
     };
-    auto bilinear = [&](float u, float v, float acc[4]) {
-        u -= 0.5f;
-        v -= 0.5f;
-        const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
-        const float fx = u - x0, fy = v - y0;
-        float c00[4], c10[4], c01[4], c11[4];
-        fetch(x0, y0, c00);
-        fetch(x0 + 1, y0, c10);
-        fetch(x0, y0 + 1, c01);
-        fetch(x0 + 1, y0 + 1, c11);
-        for (int k = 0; k < 4; ++k) {
-            const float top = c00[k] + (c10[k] - c00[k]) * fx;
-            const float bottom = c01[k] + (c11[k] - c01[k]) * fx;
-            acc[k] += top + (bottom - top) * fy;
-        }
+    auto tapAt = [](float t, int size) {
+        t -= 0.5f;
+        const int i = static_cast<int>(std::floor(t));
+        return Tap{std::clamp(i, 0, size - 1), std::clamp(i + 1, 0, size - 1), t - i};
     };
+    const int columns = ix1 - ix0;
+    std::vector<Tap> columnTaps(static_cast<size_t>(std::max(0, columns)) * tapsX);
+    std::vector<float> columnCover(static_cast<size_t>(std::max(0, columns)));
+    for (int x = ix0; x < ix1; ++x) {
+        columnCover[static_cast<size_t>(x - ix0)] = std::min<float>(x + 1, dst.x + dst.width) - std::max<float>(x, dst.x);
+        for (int tx = 0; tx < tapsX; ++tx)
+            columnTaps[static_cast<size_t>(x - ix0) * tapsX + tx] =
+                tapAt((x + (tx + 0.5f) / tapsX - dst.x) * sx, source.width);
+    }
+    struct RowTap {
+        const float* top;
+        const float* bottom;
+        float weight;  // of the bottom row
+    };
+    std::vector<RowTap> rowTaps(static_cast<size_t>(tapsY));
 
     for (int y = iy0; y < iy1; ++y) {
         const float covY = std::min<float>(y + 1, dst.y + dst.height) - std::max<float>(y, dst.y);
         if (covY <= 0) continue;
+        SourceSpan used;
+        for (int ty = 0; ty < tapsY; ++ty) {
+            const Tap t = tapAt((y + (ty + 0.5f) / tapsY - dst.y) * sy, source.height);
+            rowTaps[static_cast<size_t>(ty)] = {premultipliedRow(t.near, used), premultipliedRow(t.far, used),
+                                                t.weight};
+        }
+        if (used.Empty()) continue;
         for (int x = ix0; x < ix1; ++x) {
-            const float covX = std::min<float>(x + 1, dst.x + dst.width) - std::max<float>(x, dst.x);
+            const float covX = columnCover[static_cast<size_t>(x - ix0)];
             if (covX <= 0) continue;
+            const Tap* taps = &columnTaps[static_cast<size_t>(x - ix0) * tapsX];
+            // Taps that read only transparent source pixels add exact zeros.
+            if (taps[tapsX - 1].far < used.from || taps[0].near > used.to) continue;
             float acc[4] = {0, 0, 0, 0};
-            for (int ty = 0; ty < tapsY; ++ty) {
-                const float v = (y + (ty + 0.5f) / tapsY - dst.y) * sy;
+            for (const RowTap& r : rowTaps) {
                 for (int tx = 0; tx < tapsX; ++tx) {
-                    const float u = (x + (tx + 0.5f) / tapsX - dst.x) * sx;
-                    bilinear(u, v, acc);
+                    const Tap& t = taps[tx];
+                    const float* c00 = r.top + t.near * 4;
+                    const float* c10 = r.top + t.far * 4;
+                    const float* c01 = r.bottom + t.near * 4;
+                    const float* c11 = r.bottom + t.far * 4;
+                    for (int k = 0; k < 4; ++k) {
+                        const float top = c00[k] + (c10[k] - c00[k]) * t.weight;
+                        const float bottom = c01[k] + (c11[k] - c01[k]) * t.weight;
+                        acc[k] += top + (bottom - top) * r.weight;
+                    }
                 }
             }
             const float a = acc[3] * invTaps;

@@ -203,6 +203,42 @@ TEST(ImageTest, DrawImageReadsEverySourceRowWhereItLies) {
     }
 }
 
+TEST(ImageTest, DrawImageFiltersTransparentStretchesLikeAnyOther) {
+    // A lone pixel in a transparent picture, drawn scaled, must come out as
+    // it does when every source row also holds something at both ends (so no
+    // stretch of it can be passed over as empty).
+    struct Case {
+        Rect to;
+        int px, py;
+    };
+    const Case cases[] = {
+        {{0.3f, 0.6f, 40, 40}, 5, 0}, {{0.3f, 0.6f, 40, 40}, 9, 15}, {{2.5f, 1.5f, 16, 16}, 7, 7},
+        {{0.2f, 0, 9, 9}, 6, 0},      {{0, 0.4f, 7, 7}, 8, 9},       {{1.7f, 0, 6.5f, 12}, 7, 15},
+    };
+    for (const Case& c : cases) {
+        Image lone(16, 16, {0, 0, 0, 0});
+        lone.At(c.px, c.py) = Color32(200, 120, 40, 230);
+        Image full = lone;
+        for (int y = 0; y < full.height; ++y) full.At(0, y) = full.At(15, y) = Color32(10, 250, 10, 255);
+        Image a(48, 48, {30, 30, 90, 255}), b = a;
+        Painter(a).DrawImage(lone, c.to);
+        Painter(b).DrawImage(full, c.to);
+        // Columns whose taps stay well clear of the two added columns.
+        const float sx = 16 / c.to.width;
+        int compared = 0, painted = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                if ((x - c.to.x) * sx - 2 <= 1 || (x + 1 - c.to.x) * sx + 2 >= 14) continue;
+                ASSERT_EQ(a.At(x, y), b.At(x, y)) << "to " << c.to.width << " pixel " << c.px << "," << c.py << " at "
+                                                  << x << "," << y;
+                ++compared;
+                painted += a.At(x, y) != Color32(30, 30, 90, 255);
+            }
+        EXPECT_GT(painted, 0) << "to " << c.to.width << " pixel " << c.px << "," << c.py << " (" << compared
+                              << " compared)";
+    }
+}
+
 TEST(ImageTest, BlurKeepsAlphaMassAndColour) {
     Image img(48, 48);
     Painter p(img);
