@@ -1,3 +1,4 @@
+#include "scenes/art/BoardArt.h"
 #include "scenes/art/CoinArt.h"
 #include "scenes/art/GameArt.h"
 #include "scenes/art/GameSounds.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 using namespace Mintfall;
@@ -146,6 +148,34 @@ TEST_F(GameArtTest, PlainFacesLoseTheSymbolButTheFakeCoinKeepsItsMark) {
     EXPECT_EQ(plainFake, GameArt::Get(GameArt::CoinFaceName(GameArt::FakeColorIndex)));
     EXPECT_EQ(plainFake->pixels, CoinArt::Face(GameArt::FakeColorIndex, false).pixels);
     EXPECT_EQ(GameArt::CachedCount(), before + 2);
+}
+
+TEST_F(GameArtTest, CopiedTrayWellsMatchWellsPaintedOneByOne) {
+    // Backgrounds where some wells sit on the same pixels and some do not: a
+    // flat body, a rounded body with a seam, and a gradient that changes along x.
+    const int slots = 9;
+    const int w = slots * GameArt::SlotPitch + 2 * BoardArt::TrayMargin;
+    const std::vector<std::function<void(Engine::Painter&)>> backgrounds = {
+        [](Engine::Painter&) {},
+        [w](Engine::Painter& p) {
+            p.FillRoundedRect({4, 4, w - 8.0f, 88}, 40, Color::Hex(0xC9D3EA));
+            p.FillCircle({300, 48}, 6, Color(1, 0, 0, 0.5f));
+        },
+        [w](Engine::Painter& p) {
+            p.FillRoundedRect({0, 0, static_cast<float>(w), 104}, 0,
+                              Engine::Paint::Linear({0, 0}, {200, 0}, {{0, Color::Hex(0x203040)}, {1, Color::White()}}));
+        },
+    };
+    for (size_t b = 0; b < backgrounds.size(); ++b) {
+        SCOPED_TRACE(b);
+        Image copied(w, 104), painted(w, 104);
+        Engine::Painter pc(copied), pp(painted);
+        backgrounds[b](pc);
+        backgrounds[b](pp);
+        BoardArt::WellRow(pc, slots, 48.0f, 25, Color::Hex(0xA9B7D6), Color::White());
+        BoardArt::WellRow(pp, slots, 48.0f, 25, Color::Hex(0xA9B7D6), Color::White(), false);
+        EXPECT_TRUE(copied.pixels == painted.pixels);
+    }
 }
 
 TEST_F(GameArtTest, PaletteAndMatchTraysFollowTheColours) {

@@ -4,7 +4,9 @@
 #include "scenes/art/CoinArt.h"
 #include "scenes/art/GameArt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Mintfall {
 
@@ -25,6 +27,48 @@ void Well(Painter& p, Vector2 c, float r, Color base, Color light) {
                                  {{0, Color(0, 0, 0, 0.32f)}, {0.5f, Color(0, 0, 0, 0)}}));
     p.StrokeCircle(c, r, 1.5f, ArtKit::WithAlpha(ArtKit::Shade(base, 0.55f), 0.7f));
 }
+
+}  // namespace
+
+// The wells sit at whole-pixel steps on one body, so most of them land on
+// exactly the same pixels underneath, and painting is deterministic: where the
+// block under a well matches the block under the last one painted, that one's
+// result is copied instead, pixel for pixel the same. The rounded ends differ
+// and are painted.
+void BoardArt::WellRow(Painter& p, int slots, float cy, float r, Color base, Color light, bool reuseRepeats) {
+    Image& img = p.Target();
+    // Every pixel a well can touch, with room to spare, and no overlap between neighbours.
+    const int reach = static_cast<int>(std::ceil(r)) + 4;
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy)) - reach);
+    const int y1 = std::min(img.height, static_cast<int>(std::ceil(cy)) + reach + 2);
+    const int w = 2 * reach;
+    const bool separate = reuseRepeats && GameArt::SlotPitch >= w;
+    std::vector<Engine::Color32> before, lastBefore, lastAfter;
+    auto read = [&](int x0, std::vector<Engine::Color32>& out) {
+        out.clear();
+        for (int y = y0; y < y1; ++y) out.insert(out.end(), &img.At(x0, y), &img.At(x0, y) + w);
+    };
+    for (int i = 0; i < slots; ++i) {
+        const float cx = BoardArt::TrayMargin + GameArt::SlotPitch * (i + 0.5f);
+        const int x0 = static_cast<int>(cx) - reach;
+        const bool reusable = separate && cx == std::floor(cx) && x0 >= 0 && x0 + w <= img.width;
+        if (reusable) {
+            read(x0, before);
+            if (before == lastBefore) {
+                for (int y = y0; y < y1; ++y)
+                    std::copy_n(&lastAfter[static_cast<size_t>(y - y0) * w], w, &img.At(x0, y));
+                continue;
+            }
+        }
+        Well(p, {cx, cy}, r, base, light);
+        if (reusable) {
+            lastBefore.swap(before);
+            read(x0, lastAfter);
+        }
+    }
+}
+
+namespace {
 
 // The chunky rounded body shared by the trays: a darker base for thickness, a
 // top-lit face, a bright upper lip and a firm outline.
@@ -52,10 +96,7 @@ Image BoardArt::MatchTrayMaster() {
     // coins of that very colour stand out where they sit.
     TrayBody(p, body, 40, Grey(0.56f), Grey(0.4f), Grey(0.24f), Grey(0.08f));
     const float cy = body.y + body.height * 0.5f;
-    for (int i = 0; i < slots; ++i) {
-        const float cx = BoardArt::TrayMargin + GameArt::SlotPitch * (i + 0.5f);
-        Well(p, {cx, cy}, 25, Grey(0.9f), Grey(0.98f));
-    }
+    BoardArt::WellRow(p, slots, cy, 25, Grey(0.9f), Grey(0.98f));
     return img;
 }
 
@@ -105,10 +146,7 @@ Image BoardArt::MainTray(int slots) {
     const Rect body{4, 4, w - 8.0f, h - 16.0f};
     TrayBody(p, body, 40, Color::Hex(0xF7F9FF), Color::Hex(0xC9D3EA), Color::Hex(0x8692B4), Color::Hex(0x465273));
     const float cy = body.y + body.height * 0.5f;
-    for (int i = 0; i < slots; ++i) {
-        const float cx = TrayMargin + GameArt::SlotPitch * (i + 0.5f);
-        Well(p, {cx, cy}, 25, Color::Hex(0xA9B7D6), Color::White());
-    }
+    BoardArt::WellRow(p, slots, cy, 25, Color::Hex(0xA9B7D6), Color::White());
     return img;
 }
 

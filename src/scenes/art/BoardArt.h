@@ -10,6 +10,11 @@ public:
     /// well's centre is `TrayMargin` + pitch / 2 from the left edge.
     static Engine::Image MainTray(int slots);
     static Engine::Image Slot();
+    /// A tray's `slots` wells of `radius` along the row at height `cy`, placed
+    /// like MainTray's. `reuseRepeats` false paints every well anew (the
+    /// reference the copying is held to).
+    static void WellRow(Engine::Painter& p, int slots, float cy, float radius, Engine::Color base, Engine::Color light,
+                        bool reuseRepeats = true);
     /// A slot the tray has no room for: a red ring, wider than a coin, drawn
     /// around a coin that overflowed.
     static Engine::Image OverflowSlot();
