@@ -157,6 +157,7 @@ Paint Paint::Linear(Vector2 from, Vector2 to, std::vector<GradientStop> stops) {
     const float len2 = std::max(d.SqrMagnitude(), 1e-6f);
     p.axis_ = d / len2;
     p.lut_ = BakeStops(std::move(stops), LutSize);
+    p.table_ = p.lut_->data();
     return p;
 }
 
@@ -166,27 +167,8 @@ Paint Paint::Radial(Vector2 centre, float radius, std::vector<GradientStop> stop
     p.origin_ = centre;
     p.axis_ = {1.0f / std::max(radius, 1e-3f), 0};
     p.lut_ = BakeStops(std::move(stops), LutSize);
+    p.table_ = p.lut_->data();
     return p;
-}
-
-Color Paint::Lookup(float t) const {
-    const int i = static_cast<int>(Clamp01(t) * (LutSize - 1) + 0.5f);
-    return (*lut_)[i];
-}
-
-Color Paint::At(float x, float y) const {
-    Color c;
-    switch (kind_) {
-        case Kind::Solid: c = solid_; break;
-        case Kind::Linear: c = Lookup((x - origin_.x) * axis_.x + (y - origin_.y) * axis_.y); break;
-        case Kind::Radial: {
-            const float dx = x - origin_.x, dy = y - origin_.y;
-            c = Lookup(std::sqrt(dx * dx + dy * dy) * axis_.x);
-            break;
-        }
-    }
-    c.a *= opacity_;
-    return c;
 }
 
 bool Paint::IsConstantAlongRows() const {
@@ -231,13 +213,26 @@ inline float PowInt(float x, int n) {
 }
 
 // What is known about one row of a shape before any distance is computed:
-// pixel centres outside [outerFrom, outerTo] are uncovered, and those inside
-// [innerFrom, innerTo] are either fully covered (a fill's middle) or empty (a
-// stroke's hole). Only the rest needs the distance field.
+// pixel centres outside [outerFrom, outerTo] or inside [emptyFrom, emptyTo] (a
+// stroke's hole) are uncovered, and those inside [fullFrom, fullTo] but not
+// inside [ringFrom, ringTo] (a stroke's hole with its inner edge) are fully
+// covered. Only the rest needs the distance field. An interval whose start
+// lies past its end is empty.
 struct RowPlan {
     float outerFrom = -1.0e9f, outerTo = 1.0e9f;
-    float innerFrom = 1.0f, innerTo = 0.0f;
-    bool innerFull = false;
+    float emptyFrom = 1.0f, emptyTo = 0.0f;
+    float fullFrom = 1.0f, fullTo = 0.0f;
+    float ringFrom = 1.0f, ringTo = 0.0f;
+};
+
+// The columns, within [lo, hi], whose pixel centres lie in [f, t]. Clamped
+// as floats, so a far-off bound never overflows an int.
+struct Columns {
+    int from, to;
+    Columns(float f, float t, int lo, int hi)
+        : from(static_cast<int>(std::clamp(std::ceil(f - 0.5f), static_cast<float>(lo), static_cast<float>(hi + 1)))),
+          to(static_cast<int>(std::clamp(std::floor(t - 0.5f), static_cast<float>(lo - 1), static_cast<float>(hi)))) {}
+    bool Holds(int x) const { return x >= from && x <= to; }
 };
 
 struct NoSkip {
@@ -378,25 +373,48 @@ void Painter::FillBySdf(float x0, float y0, float x1, float y1, const Paint& pai
             opaque ? Color32{UnitToByte(Clamp01(rowColour.r)), UnitToByte(Clamp01(rowColour.g)), UnitToByte(Clamp01(rowColour.b)), 255}
                    : Color32{};
         const RowPlan plan = skip(py);
-        const int from = std::max(ix0, static_cast<int>(std::ceil(plan.outerFrom - 0.5f)));
-        const int to = std::min(ix1 - 1, static_cast<int>(std::floor(plan.outerTo - 0.5f)));
-        const int in0 = static_cast<int>(std::ceil(plan.innerFrom - 0.5f));
-        const int in1 = static_cast<int>(std::floor(plan.innerTo - 0.5f));
-        for (int x = from; x <= to; ++x) {
-            const bool inside = x >= in0 && x <= in1;
-            if (inside && !plan.innerFull) {
-                x = in1;
-                continue;
+        const Columns outer(plan.outerFrom, plan.outerTo, ix0, ix1 - 1);
+        const Columns empty(plan.emptyFrom, plan.emptyTo, ix0, ix1 - 1);
+        const Columns full(plan.fullFrom, plan.fullTo, ix0, ix1 - 1);
+        const Columns ring(plan.ringFrom, plan.ringTo, ix0, ix1 - 1);
+        // Only the edges need the distance field: a large shape is mostly
+        // full span, a stroke mostly full band and hole.
+        auto edge = [&](int x, int end) {
+            for (; x <= end; ++x) {
+                if (atop && row[x].a == 0) continue;
+                const float px = x + 0.5f;
+                const float cov = Clamp01(0.5f - sdf(px, py) * invFeather);
+                if (cov <= 0.0f) continue;
+                if (opaque && cov >= 1.0f) {
+                    row[x] = rowColour32;
+                    continue;
+                }
+                BlendPixel(row[x], rowConstant ? rowColour : paint.At(px, py), cov);
             }
-            if (atop && row[x].a == 0) continue;
-            const float px = x + 0.5f;
-            const float cov = inside ? 1.0f : Clamp01(0.5f - sdf(px, py) * invFeather);
-            if (cov <= 0.0f) continue;
-            if (opaque && cov >= 1.0f) {
-                row[x] = rowColour32;
-                continue;
+        };
+        auto covered = [&](int x, int end) {
+            if (opaque) {
+                std::fill(row + x, row + end + 1, rowColour32);
+            } else if (rowConstant) {
+                for (; x <= end; ++x)
+                    if (!atop || row[x].a != 0) BlendPixel(row[x], rowColour, 1.0f);
+            } else {
+                for (; x <= end; ++x)
+                    if (!atop || row[x].a != 0) BlendPixel(row[x], paint.At(x + 0.5f, py), 1.0f);
             }
-            BlendPixel(row[x], rowConstant ? rowColour : paint.At(px, py), cov);
+        };
+        // Walk the row in runs of one kind; each run ends where the next interval starts or ends.
+        for (int x = outer.from; x <= outer.to;) {
+            int end = outer.to;
+            for (int bound : {empty.from, empty.to + 1, full.from, full.to + 1, ring.from, ring.to + 1})
+                if (bound > x) end = std::min(end, bound - 1);
+            if (empty.Holds(x)) {
+            } else if (full.Holds(x) && !ring.Holds(x)) {
+                covered(x, end);
+            } else {
+                edge(x, end);
+            }
+            x = end + 1;
         }
     }
 }
@@ -441,7 +459,7 @@ void Painter::FillCircle(Vector2 c, float r, const Paint& paint) {
         const float outer = CircleHalf(py - c.y, r + g), inner = CircleHalf(py - c.y, r - g);
         plan.outerFrom = c.x - outer;
         plan.outerTo = c.x + outer;
-        if (inner > 0) plan.innerFrom = c.x - inner, plan.innerTo = c.x + inner, plan.innerFull = true;
+        if (inner > 0) plan.fullFrom = c.x - inner, plan.fullTo = c.x + inner;
         return plan;
     });
 }
@@ -458,7 +476,10 @@ void Painter::StrokeCircle(Vector2 c, float r, float width, const Paint& paint) 
                   const float outer = CircleHalf(py - c.y, r + hw + g), inner = CircleHalf(py - c.y, r - hw - g);
                   plan.outerFrom = c.x - outer;
                   plan.outerTo = c.x + outer;
-                  if (inner > 0) plan.innerFrom = c.x - inner, plan.innerTo = c.x + inner;
+                  if (inner > 0) plan.emptyFrom = c.x - inner, plan.emptyTo = c.x + inner;
+                  const float full = CircleHalf(py - c.y, r + hw - g), ring = CircleHalf(py - c.y, r - hw + g);
+                  if (full > 0) plan.fullFrom = c.x - full, plan.fullTo = c.x + full;
+                  if (ring > 0) plan.ringFrom = c.x - ring, plan.ringTo = c.x + ring;
                   return plan;
               });
 }
@@ -490,7 +511,7 @@ void Painter::FillRoundedRect(Rect rect, float radius, const Paint& paint) {
                   const float inner = RoundedHalf(py - cy, hx, hy, radius, -g);
                   plan.outerFrom = cx - outer;
                   plan.outerTo = cx + outer;
-                  if (inner > 0) plan.innerFrom = cx - inner, plan.innerTo = cx + inner, plan.innerFull = true;
+                  if (inner > 0) plan.fullFrom = cx - inner, plan.fullTo = cx + inner;
                   return plan;
               });
 }
@@ -510,7 +531,11 @@ void Painter::StrokeRoundedRect(Rect rect, float radius, float width, const Pain
                   const float inner = RoundedHalf(py - cy, hx, hy, radius, -hw - g);
                   plan.outerFrom = cx - outer;
                   plan.outerTo = cx + outer;
-                  if (inner > 0) plan.innerFrom = cx - inner, plan.innerTo = cx + inner;
+                  if (inner > 0) plan.emptyFrom = cx - inner, plan.emptyTo = cx + inner;
+                  const float full = RoundedHalf(py - cy, hx, hy, radius, hw - g);
+                  const float ring = RoundedHalf(py - cy, hx, hy, radius, -hw + g);
+                  if (full > 0) plan.fullFrom = cx - full, plan.fullTo = cx + full;
+                  if (ring > 0) plan.ringFrom = cx - ring, plan.ringTo = cx + ring;
                   return plan;
               });
 }

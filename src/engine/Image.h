@@ -2,6 +2,7 @@
 #include "engine/Math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <span>
@@ -50,8 +51,22 @@ public:
     static Paint Linear(Vector2 from, Vector2 to, std::vector<GradientStop> stops);
     static Paint Radial(Vector2 centre, float radius, std::vector<GradientStop> stops);
 
-    /// Straight-alpha colour at a point in target pixel coordinates.
-    Color At(float x, float y) const;
+    /// Straight-alpha colour at a point in target pixel coordinates. Inline:
+    /// gradient fills call it for every pixel they cover.
+    [[gnu::always_inline]] Color At(float x, float y) const {
+        Color c;
+        switch (kind_) {
+            case Kind::Solid: c = solid_; break;
+            case Kind::Linear: c = Lookup((x - origin_.x) * axis_.x + (y - origin_.y) * axis_.y); break;
+            case Kind::Radial: {
+                const float dx = x - origin_.x, dy = y - origin_.y;
+                c = Lookup(std::sqrt(dx * dx + dy * dy) * axis_.x);
+                break;
+            }
+        }
+        c.a *= opacity_;
+        return c;
+    }
     /// The same paint with every alpha scaled.
     Paint WithOpacity(float opacity) const;
     bool IsSolid() const { return kind_ == Kind::Solid; }
@@ -66,8 +81,13 @@ private:
     Vector2 origin_;
     Vector2 axis_;  // linear: (to - from) / |to - from|²; radial: (1 / radius, 0)
     std::shared_ptr<const std::vector<Color>> lut_;
+    // lut_'s first entry, so a lookup is one load rather than two indirections.
+    const Color* table_ = nullptr;
     float opacity_ = 1;
-    Color Lookup(float t) const;
+    [[gnu::always_inline]] Color Lookup(float t) const {
+        const float u = t < 0 ? 0 : (t > 1 ? 1 : t);
+        return table_[static_cast<int>(u * (LutSize - 1) + 0.5f)];
+    }
 };
 
 enum class FillRule { NonZero, EvenOdd };
