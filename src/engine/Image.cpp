@@ -697,9 +697,25 @@ void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& 
     const FastCircle edge(c, r, 0.51f);
     const float invR = 1.0f / r;
     const float hollow2 = shading.hollow > 0 ? shading.hollow * shading.hollow : -1.0f;
+    // Each row visits only the pixels the edge can reach, and jumps over those
+    // deep in the hollow. Both bounds leave a pixel of slack, so the tests per
+    // pixel below still decide everything near them.
+    const float reach = r + 0.51f + 1.0f;
+    const float hole = shading.hollow > 0 ? shading.hollow * r - 1.0f : -1.0f;
     for (int y = iy0; y < iy1; ++y) {
+        const float outer = CircleHalf(y + 0.5f - c.y, reach);
+        if (outer < 0) continue;
+        const int from = std::max(ix0, static_cast<int>(std::floor(c.x - outer - 0.5f)));
+        const int to = std::min(ix1 - 1, static_cast<int>(std::ceil(c.x + outer - 0.5f)));
+        const float inner = CircleHalf(y + 0.5f - c.y, hole);
+        const int in0 = inner > 0 ? static_cast<int>(std::ceil(c.x - inner - 0.5f)) : 1;
+        const int in1 = inner > 0 ? static_cast<int>(std::floor(c.x + inner - 0.5f)) : 0;
         Color32* row = &target_.At(0, y);
-        for (int x = ix0; x < ix1; ++x) {
+        for (int x = from; x <= to; ++x) {
+            if (x >= in0 && x <= in1) {
+                x = in1;
+                continue;
+            }
             const float px = x + 0.5f, py = y + 0.5f;
             const float cov = Clamp01(0.5f - edge(px, py));
             if (cov <= 0) continue;

@@ -153,6 +153,32 @@ TEST(ImageTest, ShadedDiscIsLitFromTheLightSide) {
     EXPECT_EQ(img.At(1, 1).a, 0);
 }
 
+TEST(ImageTest, ShadedDiscPaintsItsWholeRimAndNothingInItsHollow) {
+    struct Case {
+        Vector2 centre;
+        float radius, hollow;
+    };
+    const Case cases[] = {
+        {{20.3f, 19.7f}, 12.6f, 0.6f}, {{2.2f, 30.5f}, 9, 0.5f}, {{38.9f, 1.1f}, 15.25f, 0.78f}, {{20, 20}, 3.2f, 0},
+    };
+    const Color32 background(30, 30, 90);
+    for (const Case& c : cases) {
+        Image img(40, 40, background);
+        DiscShading shading;
+        shading.hollow = c.hollow;
+        Painter(img).FillShadedDisc(c.centre, c.radius, Color(0.9f, 0.8f, 0.1f), shading);
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const float d = std::hypot(x + 0.5f - c.centre.x, y + 0.5f - c.centre.y);
+                const bool painted = img.At(x, y) != background;
+                if (d < c.radius + 0.45f && d > c.hollow * c.radius + 0.05f)
+                    EXPECT_TRUE(painted) << "r " << c.radius << " at " << x << "," << y;
+                if (d > c.radius + 0.55f || d < c.hollow * c.radius - 0.05f)
+                    EXPECT_FALSE(painted) << "r " << c.radius << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(ImageTest, DrawImageScalesWithoutDarkFringes) {
     // White opaque next to transparent black: any blend of the two must stay
     // white in colour, only its alpha falls off.
