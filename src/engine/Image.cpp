@@ -663,9 +663,23 @@ void Painter::DrawPolyline(std::span<const Vector2> input, float width, const Pa
         const int sy0 = std::max(by0, static_cast<int>(std::floor(std::min(a.y, b.y) - hw - 1)));
         const int sx1 = std::min(bx1, static_cast<int>(std::ceil(std::max(a.x, b.x) + hw + 1)));
         const int sy1 = std::min(by1, static_cast<int>(std::ceil(std::max(a.y, b.y) + hw + 1)));
+        // A slanted segment's box is mostly far from it. Per row, only pixels
+        // within the stroke's reach of its line (plus slack) can end up
+        // covered; past that its distance stays above the coverage ramp, so
+        // leaving them at the others' distance changes nothing. Far-off
+        // coordinates, where float error grows, keep the whole box.
+        const float bax = b.x - a.x, bay = b.y - a.y;
+        const bool slanted = std::fabs(bay) > 1e-3f && std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) < 65536.0f;
+        const float reach = slanted ? (hw + 1.0f) * std::sqrt(bax * bax + bay * bay) / std::fabs(bay) : 0.0f;
         for (int y = sy0; y < sy1; ++y) {
             float* row = &dist[static_cast<size_t>(y - by0) * w];
-            for (int x = sx0; x < sx1; ++x) {
+            int from = sx0, to = sx1;
+            if (slanted) {
+                const float across = a.x + bax * (y + 0.5f - a.y) / bay;
+                from = static_cast<int>(std::floor(std::clamp(across - reach - 0.5f, static_cast<float>(sx0), static_cast<float>(sx1))));
+                to = static_cast<int>(std::ceil(std::clamp(across + reach + 0.5f, static_cast<float>(sx0), static_cast<float>(sx1))));
+            }
+            for (int x = from; x < to; ++x) {
                 float& d = row[x - bx0];
                 d = std::min(d, SegmentDistance(x + 0.5f, y + 0.5f, a, b));
             }

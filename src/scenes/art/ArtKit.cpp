@@ -1,7 +1,11 @@
 #include "scenes/art/ArtKit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 namespace Mintfall {
 
@@ -182,22 +186,37 @@ void ArtKit::SoftCircle(Painter& target, Vector2 centre, float radius, float sof
 
 Image ArtKit::GradientMap(const Image& grey, std::vector<Engine::GradientStop> stops) {
     const Engine::Paint lut = Engine::Paint::Linear({0, 0}, {255, 0}, std::move(stops));
-    Color32 table[256];
-    for (int i = 0; i < 256; ++i) table[i] = Color32::From(lut.At(static_cast<float>(i), 0));
+    // Each pixel takes the gradient's colour bytes and keeps its own alpha
+    // byte: one mask and one or on the whole word, rather than byte by byte.
+    static_assert(offsetof(Color32, a) == 3 && std::endian::native == std::endian::little);
+    constexpr uint32_t AlphaBits = 0xFF000000u;
+    uint32_t table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = std::bit_cast<uint32_t>(Color32::From(lut.At(static_cast<float>(i), 0))) & ~AlphaBits;
     Image out = grey;
+    // Masters are mostly runs of equal pixels (flat fills, empty margins).
+    uint32_t lastIn = 0, lastOut = table[0];
     for (Color32& p : out.pixels) {
-        const int lum = (p.r * 54 + p.g * 183 + p.b * 19) >> 8;
-        const uint8_t a = p.a;
-        p = table[lum];
-        p.a = a;
+        const uint32_t in = std::bit_cast<uint32_t>(p);
+        if (in != lastIn) {
+            const int lum = (p.r * 54 + p.g * 183 + p.b * 19) >> 8;
+            lastIn = in;
+            lastOut = table[lum] | (in & AlphaBits);
+        }
+        p = std::bit_cast<Color32>(lastOut);
     }
     return out;
 }
 
 Image ArtKit::MirrorX(const Image& image) {
-    Image out = image;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) out.At(x, y) = image.At(image.width - 1 - x, y);
+    Image out;
+    out.width = image.width;
+    out.height = image.height;
+    out.pixels.reserve(image.pixels.size());
+    for (int y = 0; y < image.height; ++y) {
+        const Color32* row = image.pixels.data() + static_cast<size_t>(y) * image.width;
+        out.pixels.insert(out.pixels.end(), std::reverse_iterator(row + image.width), std::reverse_iterator(row));
+    }
     return out;
 }
 
