@@ -293,13 +293,16 @@ inline float RoundedRectSdf(float px, float py, Rect rect, float radius) {
     return std::sqrt(qx * qx + qy * qy) - radius;
 }
 
-inline float SegmentDistance(float px, float py, Vector2 a, Vector2 b) {
+// Squared, so that a stroke can keep the nearest of several segments without
+// a square root per segment and pixel: the root of the least square is the
+// least root.
+inline float SegmentDistanceSquared(float px, float py, Vector2 a, Vector2 b) {
     const float bax = b.x - a.x, bay = b.y - a.y;
     const float pax = px - a.x, pay = py - a.y;
     const float len2 = bax * bax + bay * bay;
     const float h = len2 > 1e-12f ? Clamp01((pax * bax + pay * bay) / len2) : 0.0f;
     const float dx = pax - bax * h, dy = pay - bay * h;
-    return std::sqrt(dx * dx + dy * dy);
+    return dx * dx + dy * dy;
 }
 
 }  // namespace
@@ -651,9 +654,10 @@ void Painter::DrawPolyline(std::span<const Vector2> input, float width, const Pa
     const int w = bx1 - bx0, h = by1 - by0;
     if (w <= 0 || h <= 0) return;
 
-    // Nearest distance to any segment, each segment visiting only its own box:
+    // Nearest (squared) distance to any segment, each segment visiting only its own box:
     // the union is then blended once, so overlapping joins do not double up.
-    std::vector<float> dist(static_cast<size_t>(w) * h, std::numeric_limits<float>::max());
+    constexpr float Untouched = std::numeric_limits<float>::max();
+    std::vector<float> dist(static_cast<size_t>(w) * h, Untouched);
     const size_t n = points.size();
     const size_t segments = n == 1 ? 1 : (closed ? n : n - 1);
     for (size_t s = 0; s < segments; ++s) {
@@ -681,11 +685,11 @@ void Painter::DrawPolyline(std::span<const Vector2> input, float width, const Pa
             }
             for (int x = from; x < to; ++x) {
                 float& d = row[x - bx0];
-                d = std::min(d, SegmentDistance(x + 0.5f, y + 0.5f, a, b));
+                d = std::min(d, SegmentDistanceSquared(x + 0.5f, y + 0.5f, a, b));
             }
         }
     }
-    for (float& d : dist) d = Clamp01(hw - d + 0.5f);
+    for (float& d : dist) d = d == Untouched ? 0.0f : Clamp01(hw - std::sqrt(d) + 0.5f);
     FillMask(bx0, by0, w, h, dist, paint);
 }
 
