@@ -171,10 +171,12 @@ TEST(ImageTest, ShadedDiscPaintsItsWholeRimAndNothingInItsHollow) {
             for (int x = 0; x < img.width; ++x) {
                 const float d = std::hypot(x + 0.5f - c.centre.x, y + 0.5f - c.centre.y);
                 const bool painted = img.At(x, y) != background;
-                if (d < c.radius + 0.45f && d > c.hollow * c.radius + 0.05f)
+                if (d < c.radius + 0.45f && d > c.hollow * c.radius + 0.05f) {
                     EXPECT_TRUE(painted) << "r " << c.radius << " at " << x << "," << y;
-                if (d > c.radius + 0.55f || d < c.hollow * c.radius - 0.05f)
+                }
+                if (d > c.radius + 0.55f || d < c.hollow * c.radius - 0.05f) {
                     EXPECT_FALSE(painted) << "r " << c.radius << " at " << x << "," << y;
+                }
             }
     }
 }
