@@ -147,37 +147,37 @@ bool Finite(F... v) {
 
 }  // namespace
 
-Paint::Paint(Color solid) : solid_(solid) {}
+Paint::Paint(Color solid) { sampler_.solid_ = solid; }
 
 Paint Paint::Linear(Vector2 from, Vector2 to, std::vector<GradientStop> stops) {
     Paint p;
-    p.kind_ = Kind::Linear;
-    p.origin_ = from;
+    p.sampler_.kind_ = Kind::Linear;
+    p.sampler_.origin_ = from;
     const Vector2 d = to - from;
     const float len2 = std::max(d.SqrMagnitude(), 1e-6f);
-    p.axis_ = d / len2;
-    p.lut_ = BakeStops(std::move(stops), LutSize);
-    p.table_ = p.lut_->data();
+    p.sampler_.axis_ = d / len2;
+    p.lut_ = BakeStops(std::move(stops), Sampler::LutSize);
+    p.sampler_.table_ = p.lut_->data();
     return p;
 }
 
 Paint Paint::Radial(Vector2 centre, float radius, std::vector<GradientStop> stops) {
     Paint p;
-    p.kind_ = Kind::Radial;
-    p.origin_ = centre;
-    p.axis_ = {1.0f / std::max(radius, 1e-3f), 0};
-    p.lut_ = BakeStops(std::move(stops), LutSize);
-    p.table_ = p.lut_->data();
+    p.sampler_.kind_ = Kind::Radial;
+    p.sampler_.origin_ = centre;
+    p.sampler_.axis_ = {1.0f / std::max(radius, 1e-3f), 0};
+    p.lut_ = BakeStops(std::move(stops), Sampler::LutSize);
+    p.sampler_.table_ = p.lut_->data();
     return p;
 }
 
 bool Paint::IsConstantAlongRows() const {
-    return kind_ == Kind::Solid || (kind_ == Kind::Linear && axis_.x == 0.0f);
+    return sampler_.kind_ == Kind::Solid || (sampler_.kind_ == Kind::Linear && sampler_.axis_.x == 0.0f);
 }
 
 Paint Paint::WithOpacity(float opacity) const {
     Paint p = *this;
-    p.opacity_ *= opacity;
+    p.sampler_.opacity_ *= opacity;
     return p;
 }
 
@@ -229,7 +229,7 @@ struct RowPlan {
 // as floats, so a far-off bound never overflows an int.
 struct Columns {
     int from, to;
-    Columns(float f, float t, int lo, int hi)
+    [[gnu::always_inline]] Columns(float f, float t, int lo, int hi)
         : from(static_cast<int>(std::clamp(std::ceil(f - 0.5f), static_cast<float>(lo), static_cast<float>(hi + 1)))),
           to(static_cast<int>(std::clamp(std::floor(t - 0.5f), static_cast<float>(lo - 1), static_cast<float>(hi)))) {}
     bool Holds(int x) const { return x >= from && x <= to; }
@@ -307,9 +307,11 @@ inline float SegmentDistanceSquared(float px, float py, Vector2 a, Vector2 b) {
 
 }  // namespace
 
+namespace {
+
 // The hottest step of every painted picture; a whole-program link at -O2 would
 // otherwise keep it out of line.
-[[gnu::always_inline]] inline void Painter::BlendPixel(Color32& dst, Color src, float coverage) const {
+[[gnu::always_inline]] inline void Blend(BlendMode mode, Color32& dst, Color src, float coverage) {
     const float sa = std::min(src.a * coverage, 1.0f);
     if (!(sa > 0.0f)) return;
     // Clamp the source once; every result below is then a convex mix of values
@@ -320,7 +322,7 @@ inline float SegmentDistanceSquared(float px, float py, Vector2 a, Vector2 b) {
     // Read the pixel once and write it once: byte stores would otherwise force
     // the compiler to reload the pixel after each channel.
     const Color32 d = dst;
-    switch (blend_) {
+    switch (mode) {
         case BlendMode::Over: {
             // Nothing underneath, or nothing of it left: the source as it is.
             if (d.a == 0 || sa >= 1.0f) {
@@ -351,6 +353,75 @@ inline float SegmentDistanceSquared(float px, float py, Vector2 a, Vector2 b) {
     }
 }
 
+// What the pixels of one row are painted with, by value: a loop holds its own
+// copy in registers, where the painter's and the paint's fields, which the
+// pixel stores might alias, would be read again for every pixel.
+struct RowFill {
+    BlendMode mode;
+    Paint::Sampler sample;
+    float py;
+    bool rowConstant;
+    Color colour;      // the row's colour, when it is constant
+    bool opaque;       // ...and fully opaque, painted over
+    Color32 colour32;  // ...as a pixel
+
+    RowFill(BlendMode m, const Paint& paint, float y)
+        : mode(m), sample(paint.Sampling()), py(y), rowConstant(paint.IsConstantAlongRows()),
+          colour(rowConstant ? sample(0, py) : Color{}), opaque(rowConstant && colour.a >= 1.0f && mode == BlendMode::Over),
+          colour32(opaque ? Color32{UnitToByte(Clamp01(colour.r)), UnitToByte(Clamp01(colour.g)), UnitToByte(Clamp01(colour.b)), 255}
+                          : Color32{}) {}
+    [[gnu::always_inline]] Color At(float px) const { return rowConstant ? colour : sample(px, py); }
+    // Paints one pixel with the given coverage, in (0, 1].
+    [[gnu::always_inline]] void Put(Color32& dst, float px, float cov) const {
+        if (opaque && cov >= 1.0f) dst = colour32;
+        else Blend(mode, dst, At(px), cov);
+    }
+};
+
+// Pixels [x, end] of a row at the shape's edge, covered as its distance field says.
+template <class Sdf>
+void EdgeRun(Color32* row, int x, int end, const RowFill f, const Sdf sdf, float invFeather) {
+    const bool atop = f.mode == BlendMode::Atop;
+    for (; x <= end; ++x) {
+        if (atop && row[x].a == 0) continue;
+        const float px = x + 0.5f;
+        const float cov = Clamp01(0.5f - sdf(px, f.py) * invFeather);
+        if (cov > 0.0f) f.Put(row[x], px, cov);
+    }
+}
+
+// Pixels [x, end] of a row that the shape covers fully.
+void CoveredRun(Color32* row, int x, int end, const RowFill f) {
+    if (f.opaque) {
+        // As whole words: the compiler copies a four-byte struct one at a time.
+        uint32_t word;
+        std::memcpy(&word, &f.colour32, sizeof word);
+        for (; x <= end; ++x) std::memcpy(static_cast<void*>(row + x), &word, sizeof word);
+        return;
+    }
+    const bool atop = f.mode == BlendMode::Atop;
+    for (; x <= end; ++x)
+        if (!atop || row[x].a != 0) Blend(f.mode, row[x], f.At(x + 0.5f), 1.0f);
+}
+
+// Mask values [i0, i1) of a row, value i landing on column x0 + i.
+void MaskRun(Color32* row, const float* cov, int i0, int i1, int x0, const RowFill f) {
+    const bool atop = f.mode == BlendMode::Atop;
+    for (int i = i0; i < i1; ++i) {
+        const float c = std::min(cov[i], 1.0f);
+        const int x = x0 + i;
+        if (c <= 0.0f || (atop && row[x].a == 0)) continue;
+        f.Put(row[x], x + 0.5f, c);
+    }
+}
+
+}  // namespace
+
+// Kept inline for the same reason as Blend.
+[[gnu::always_inline]] inline void Painter::BlendPixel(Color32& dst, Color src, float coverage) const {
+    Blend(blend_, dst, src, coverage);
+}
+
 template <class Sdf, class Skip>
 void Painter::FillBySdf(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf, Skip skip) {
     if (!Finite(x0, y0, x1, y1)) return;
@@ -365,57 +436,27 @@ void Painter::FillBySdf(float x0, float y0, float x1, float y1, const Paint& pai
     const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     const int ix1 = std::min(target_.width, static_cast<int>(std::ceil(x1)));
     const int iy1 = std::min(target_.height, static_cast<int>(std::ceil(y1)));
-    const bool rowConstant = paint.IsConstantAlongRows();
-    const bool atop = blend_ == BlendMode::Atop;
     for (int y = iy0; y < iy1; ++y) {
         const float py = y + 0.5f;
         Color32* row = &target_.At(0, y);
-        const Color rowColour = rowConstant ? paint.At(0, py) : Color{};
-        const bool opaque = rowConstant && rowColour.a >= 1.0f && blend_ == BlendMode::Over;
-        const Color32 rowColour32 =
-            opaque ? Color32{UnitToByte(Clamp01(rowColour.r)), UnitToByte(Clamp01(rowColour.g)), UnitToByte(Clamp01(rowColour.b)), 255}
-                   : Color32{};
+        const RowFill fill(blend_, paint, py);
         const RowPlan plan = skip(py);
         const Columns outer(plan.outerFrom, plan.outerTo, ix0, ix1 - 1);
         const Columns empty(plan.emptyFrom, plan.emptyTo, ix0, ix1 - 1);
         const Columns full(plan.fullFrom, plan.fullTo, ix0, ix1 - 1);
         const Columns ring(plan.ringFrom, plan.ringTo, ix0, ix1 - 1);
-        // Only the edges need the distance field: a large shape is mostly
-        // full span, a stroke mostly full band and hole.
-        auto edge = [&](int x, int end) {
-            for (; x <= end; ++x) {
-                if (atop && row[x].a == 0) continue;
-                const float px = x + 0.5f;
-                const float cov = Clamp01(0.5f - sdf(px, py) * invFeather);
-                if (cov <= 0.0f) continue;
-                if (opaque && cov >= 1.0f) {
-                    row[x] = rowColour32;
-                    continue;
-                }
-                BlendPixel(row[x], rowConstant ? rowColour : paint.At(px, py), cov);
-            }
-        };
-        auto covered = [&](int x, int end) {
-            if (opaque) {
-                std::fill(row + x, row + end + 1, rowColour32);
-            } else if (rowConstant) {
-                for (; x <= end; ++x)
-                    if (!atop || row[x].a != 0) BlendPixel(row[x], rowColour, 1.0f);
-            } else {
-                for (; x <= end; ++x)
-                    if (!atop || row[x].a != 0) BlendPixel(row[x], paint.At(x + 0.5f, py), 1.0f);
-            }
-        };
-        // Walk the row in runs of one kind; each run ends where the next interval starts or ends.
+        // Walk the row in runs of one kind, each ending where the next interval
+        // starts or ends. Only edge runs need the distance field: a large shape
+        // is mostly its full span, a stroke mostly its full band and its hole.
         for (int x = outer.from; x <= outer.to;) {
             int end = outer.to;
             for (int bound : {empty.from, empty.to + 1, full.from, full.to + 1, ring.from, ring.to + 1})
                 if (bound > x) end = std::min(end, bound - 1);
             if (empty.Holds(x)) {
             } else if (full.Holds(x) && !ring.Holds(x)) {
-                covered(x, end);
+                CoveredRun(row, x, end, fill);
             } else {
-                edge(x, end);
+                EdgeRun(row, x, end, fill, sdf, invFeather);
             }
             x = end + 1;
         }
@@ -424,29 +465,12 @@ void Painter::FillBySdf(float x0, float y0, float x1, float y1, const Paint& pai
 
 void Painter::FillMask(int x0, int y0, int w, int h, const std::vector<float>& coverage, const Paint& paint) {
     if (w <= 0 || h <= 0 || coverage.size() < static_cast<size_t>(w) * h) return;
-    const bool rowConstant = paint.IsConstantAlongRows();
-    const bool atop = blend_ == BlendMode::Atop;
     const int i0 = std::max(0, -x0), i1 = std::min(w, target_.width - x0);
     for (int j = std::max(0, -y0); j < std::min(h, target_.height - y0); ++j) {
         const int y = y0 + j;
-        const float py = y + 0.5f;
         Color32* row = &target_.At(0, y);
         const float* cov = &coverage[static_cast<size_t>(j) * w];
-        const Color rowColour = rowConstant ? paint.At(0, py) : Color{};
-        const bool opaque = rowConstant && rowColour.a >= 1.0f && blend_ == BlendMode::Over;
-        const Color32 rowColour32 =
-            opaque ? Color32{UnitToByte(Clamp01(rowColour.r)), UnitToByte(Clamp01(rowColour.g)), UnitToByte(Clamp01(rowColour.b)), 255}
-                   : Color32{};
-        for (int i = i0; i < i1; ++i) {
-            const float c = std::min(cov[i], 1.0f);
-            const int x = x0 + i;
-            if (c <= 0.0f || (atop && row[x].a == 0)) continue;
-            if (opaque && c >= 1.0f) {
-                row[x] = rowColour32;
-                continue;
-            }
-            BlendPixel(row[x], rowConstant ? rowColour : paint.At(x + 0.5f, py), c);
-        }
+        MaskRun(row, cov, i0, i1, x0, RowFill(blend_, paint, y + 0.5f));
     }
 }
 
@@ -489,8 +513,24 @@ void Painter::StrokeCircle(Vector2 c, float r, float width, const Paint& paint) 
 
 void Painter::FillEllipse(Vector2 c, Vector2 radii, const Paint& paint) {
     if (radii.x <= 0 || radii.y <= 0) return;
+    // The approximate distance is at least (1 - k) times the smaller radius
+    // inside and (k - 1) times it outside, k being the ellipse's own scale
+    // through the pixel (1 on the outline). So pixels beyond k = 1 ± g / that
+    // radius are surely outside the ramp, as far as the distance itself says.
+    const float g = feather_ * 0.5f + 0.01f;
+    const float m = std::min(radii.x, radii.y);
+    const float outerK = 1 + g / m, innerK = 1 - g / m;
     FillBySdf(c.x - radii.x - 1, c.y - radii.y - 1, c.x + radii.x + 1, c.y + radii.y + 1, paint,
-              [c, radii](float x, float y) { return EllipseSdf(x, y, c, radii); }, NoSkip{});
+              [c, radii](float x, float y) { return EllipseSdf(x, y, c, radii); },
+              [=](float py) {
+                  RowPlan plan;
+                  const float v = (py - c.y) / radii.y;
+                  const float outer = CircleHalf(v, outerK) * radii.x, inner = CircleHalf(v, innerK) * radii.x;
+                  plan.outerFrom = c.x - outer;
+                  plan.outerTo = c.x + outer;
+                  if (inner > 0) plan.fullFrom = c.x - inner, plan.fullTo = c.x + inner;
+                  return plan;
+              });
 }
 
 void Painter::StrokeEllipse(Vector2 c, Vector2 radii, float width, const Paint& paint) {

@@ -51,43 +51,58 @@ public:
     static Paint Linear(Vector2 from, Vector2 to, std::vector<GradientStop> stops);
     static Paint Radial(Vector2 centre, float radius, std::vector<GradientStop> stops);
 
-    /// Straight-alpha colour at a point in target pixel coordinates. Inline:
-    /// gradient fills call it for every pixel they cover.
-    [[gnu::always_inline]] Color At(float x, float y) const {
-        Color c;
-        switch (kind_) {
-            case Kind::Solid: c = solid_; break;
-            case Kind::Linear: c = Lookup((x - origin_.x) * axis_.x + (y - origin_.y) * axis_.y); break;
-            case Kind::Radial: {
-                const float dx = x - origin_.x, dy = y - origin_.y;
-                c = Lookup(std::sqrt(dx * dx + dy * dy) * axis_.x);
-                break;
+    /// What sampling a paint reads, as a plain value. Pixel loops keep their
+    /// own copy: the compiler can hold a local copy in registers, where the
+    /// paint itself might alias the pixels being written and be read again
+    /// after every store.
+    class Sampler {
+    public:
+        /// Straight-alpha colour at a point in target pixel coordinates.
+        [[gnu::always_inline]] Color operator()(float x, float y) const {
+            Color c;
+            switch (kind_) {
+                case Kind::Solid: c = solid_; break;
+                case Kind::Linear: c = Lookup((x - origin_.x) * axis_.x + (y - origin_.y) * axis_.y); break;
+                case Kind::Radial: {
+                    const float dx = x - origin_.x, dy = y - origin_.y;
+                    c = Lookup(std::sqrt(dx * dx + dy * dy) * axis_.x);
+                    break;
+                }
             }
+            c.a *= opacity_;
+            return c;
         }
-        c.a *= opacity_;
-        return c;
-    }
+
+    private:
+        friend class Paint;
+        enum class Kind { Solid, Linear, Radial };
+        static constexpr int LutSize = 256;
+        Kind kind_ = Kind::Solid;
+        Color solid_;
+        Vector2 origin_;
+        Vector2 axis_;  // linear: (to - from) / |to - from|²; radial: (1 / radius, 0)
+        const Color* table_ = nullptr;  // LutSize entries, owned by the paint
+        float opacity_ = 1;
+        [[gnu::always_inline]] Color Lookup(float t) const {
+            const float u = t < 0 ? 0 : (t > 1 ? 1 : t);
+            return table_[static_cast<int>(u * (LutSize - 1) + 0.5f)];
+        }
+    };
+
+    /// Straight-alpha colour at a point in target pixel coordinates.
+    Color At(float x, float y) const { return sampler_(x, y); }
+    /// A copy of the sampling state, valid while this paint (or a copy) lives.
+    const Sampler& Sampling() const { return sampler_; }
     /// The same paint with every alpha scaled.
     Paint WithOpacity(float opacity) const;
-    bool IsSolid() const { return kind_ == Kind::Solid; }
+    bool IsSolid() const { return sampler_.kind_ == Kind::Solid; }
     /// True when every pixel of a row gets the same colour (flat, or a vertical gradient).
     bool IsConstantAlongRows() const;
 
 private:
-    enum class Kind { Solid, Linear, Radial };
-    static constexpr int LutSize = 256;
-    Kind kind_ = Kind::Solid;
-    Color solid_;
-    Vector2 origin_;
-    Vector2 axis_;  // linear: (to - from) / |to - from|²; radial: (1 / radius, 0)
+    using Kind = Sampler::Kind;
+    Sampler sampler_;
     std::shared_ptr<const std::vector<Color>> lut_;
-    // lut_'s first entry, so a lookup is one load rather than two indirections.
-    const Color* table_ = nullptr;
-    float opacity_ = 1;
-    [[gnu::always_inline]] Color Lookup(float t) const {
-        const float u = t < 0 ? 0 : (t > 1 ? 1 : t);
-        return table_[static_cast<int>(u * (LutSize - 1) + 0.5f)];
-    }
 };
 
 enum class FillRule { NonZero, EvenOdd };
