@@ -583,6 +583,27 @@ void Painter::StrokeRoundedRect(Rect rect, float radius, float width, const Pain
               });
 }
 
+namespace {
+
+// A stretch [from, to) of one row.
+struct Span {
+    int from, to;
+};
+
+// Sorts a row's stretches and joins those that overlap or meet, in place.
+std::vector<Span>& MergeSpans(std::vector<Span>& spans) {
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+    size_t kept = 0;
+    for (const Span& s : spans) {
+        if (kept > 0 && s.from <= spans[kept - 1].to) spans[kept - 1].to = std::max(spans[kept - 1].to, s.to);
+        else spans[kept++] = s;
+    }
+    spans.resize(kept);
+    return spans;
+}
+
+}  // namespace
+
 void Painter::FillPolygon(std::span<const Vector2> points, const Paint& paint, FillRule rule) {
     FillPath({std::vector<Vector2>(points.begin(), points.end())}, paint, rule);
 }
@@ -622,20 +643,25 @@ void Painter::FillPath(const std::vector<std::vector<Vector2>>& contours, const 
 
     // Several sub-scanlines per row give vertical anti-aliasing; spans are
     // added with exact fractional ends, which handles the horizontal direction.
+    // Rows are done one at a time, and only the stretches the spans touched
+    // are handed on: the rest of the row has no coverage at all.
     constexpr int SubRows = 5;
     constexpr float Weight = 1.0f / SubRows;
-    std::vector<float> coverage(static_cast<size_t>(w) * h, 0.0f);
+    std::vector<float> row(static_cast<size_t>(w), 0.0f);
+    std::vector<float> run;
+    std::vector<Span> touched;
     struct Crossing {
         float x;
         int dir;
     };
     std::vector<Crossing> crossings;
-    auto addSpan = [&](float* row, float xa, float xb) {
+    auto addSpan = [&](float xa, float xb) {
         xa = std::clamp(xa - bx0, 0.0f, static_cast<float>(w));
         xb = std::clamp(xb - bx0, 0.0f, static_cast<float>(w));
         if (xb <= xa) return;
         const int ia = static_cast<int>(xa);
         const int ib = static_cast<int>(xb);
+        touched.push_back({ia, std::min(ib + 1, w)});
         if (ia == ib) {
             row[ia] += (xb - xa) * Weight;
             return;
@@ -645,7 +671,7 @@ void Painter::FillPath(const std::vector<std::vector<Vector2>>& contours, const 
         if (ib < w) row[ib] += (xb - ib) * Weight;
     };
     for (int j = 0; j < h; ++j) {
-        float* row = &coverage[static_cast<size_t>(j) * w];
+        touched.clear();
         for (int s = 0; s < SubRows; ++s) {
             const float sy = by0 + j + (s + 0.5f) * Weight;
             crossings.clear();
@@ -660,11 +686,15 @@ void Painter::FillPath(const std::vector<std::vector<Vector2>>& contours, const 
             for (size_t k = 0; k + 1 < crossings.size(); ++k) {
                 winding += rule == FillRule::NonZero ? crossings[k].dir : 1;
                 const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
-                if (inside) addSpan(row, crossings[k].x, crossings[k + 1].x);
+                if (inside) addSpan(crossings[k].x, crossings[k + 1].x);
             }
         }
+        for (const Span& span : MergeSpans(touched)) {
+            run.assign(row.begin() + span.from, row.begin() + span.to);
+            FillMask(bx0 + span.from, by0 + j, span.to - span.from, 1, run, paint);
+            std::fill(row.begin() + span.from, row.begin() + span.to, 0.0f);
+        }
     }
-    FillMask(bx0, by0, w, h, coverage, paint);
 }
 
 void Painter::DrawLine(Vector2 a, Vector2 b, float width, const Paint& paint) {
@@ -696,41 +726,66 @@ void Painter::DrawPolyline(std::span<const Vector2> input, float width, const Pa
 
     // Nearest (squared) distance to any segment, each segment visiting only its own box:
     // the union is then blended once, so overlapping joins do not double up.
-    constexpr float Untouched = std::numeric_limits<float>::max();
-    std::vector<float> dist(static_cast<size_t>(w) * h, Untouched);
+    // A slanted segment's box is mostly far from it. Per row, only pixels
+    // within the stroke's reach of its line (plus slack) can end up covered;
+    // past that its distance stays above the coverage ramp, so leaving them at
+    // the others' distance changes nothing. Far-off coordinates, where float
+    // error grows, keep the whole box. Rows are done one at a time, and only
+    // the stretches some segment visited are handed on.
+    struct Segment {
+        Vector2 a, b;
+        int x0, y0, x1, y1;  // its box, clipped to the stroke's
+        bool slanted;
+        float reach;  // across a row, from its line
+    };
+    std::vector<Segment> segs;
     const size_t n = points.size();
-    const size_t segments = n == 1 ? 1 : (closed ? n : n - 1);
-    for (size_t s = 0; s < segments; ++s) {
-        const Vector2 a = points[s];
-        const Vector2 b = points[(s + 1) % n];
-        const int sx0 = std::max(bx0, static_cast<int>(std::floor(std::min(a.x, b.x) - hw - 1)));
-        const int sy0 = std::max(by0, static_cast<int>(std::floor(std::min(a.y, b.y) - hw - 1)));
-        const int sx1 = std::min(bx1, static_cast<int>(std::ceil(std::max(a.x, b.x) + hw + 1)));
-        const int sy1 = std::min(by1, static_cast<int>(std::ceil(std::max(a.y, b.y) + hw + 1)));
-        // A slanted segment's box is mostly far from it. Per row, only pixels
-        // within the stroke's reach of its line (plus slack) can end up
-        // covered; past that its distance stays above the coverage ramp, so
-        // leaving them at the others' distance changes nothing. Far-off
-        // coordinates, where float error grows, keep the whole box.
+    const size_t count = n == 1 ? 1 : (closed ? n : n - 1);
+    for (size_t s = 0; s < count; ++s) {
+        Segment seg;
+        seg.a = points[s];
+        seg.b = points[(s + 1) % n];
+        const Vector2 a = seg.a, b = seg.b;
+        seg.x0 = std::max(bx0, static_cast<int>(std::floor(std::min(a.x, b.x) - hw - 1)));
+        seg.y0 = std::max(by0, static_cast<int>(std::floor(std::min(a.y, b.y) - hw - 1)));
+        seg.x1 = std::min(bx1, static_cast<int>(std::ceil(std::max(a.x, b.x) + hw + 1)));
+        seg.y1 = std::min(by1, static_cast<int>(std::ceil(std::max(a.y, b.y) + hw + 1)));
         const float bax = b.x - a.x, bay = b.y - a.y;
-        const bool slanted = std::fabs(bay) > 1e-3f && std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) < 65536.0f;
-        const float reach = slanted ? (hw + 1.0f) * std::sqrt(bax * bax + bay * bay) / std::fabs(bay) : 0.0f;
-        for (int y = sy0; y < sy1; ++y) {
-            float* row = &dist[static_cast<size_t>(y - by0) * w];
-            int from = sx0, to = sx1;
-            if (slanted) {
-                const float across = a.x + bax * (y + 0.5f - a.y) / bay;
-                from = static_cast<int>(std::floor(std::clamp(across - reach - 0.5f, static_cast<float>(sx0), static_cast<float>(sx1))));
-                to = static_cast<int>(std::ceil(std::clamp(across + reach + 0.5f, static_cast<float>(sx0), static_cast<float>(sx1))));
+        seg.slanted = std::fabs(bay) > 1e-3f &&
+                      std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) < 65536.0f;
+        seg.reach = seg.slanted ? (hw + 1.0f) * std::sqrt(bax * bax + bay * bay) / std::fabs(bay) : 0.0f;
+        segs.push_back(seg);
+    }
+    constexpr float Untouched = std::numeric_limits<float>::max();
+    std::vector<float> row(static_cast<size_t>(w), Untouched);
+    std::vector<float> run;
+    std::vector<Span> touched;
+    for (int y = by0; y < by1; ++y) {
+        touched.clear();
+        for (const Segment& seg : segs) {
+            if (y < seg.y0 || y >= seg.y1) continue;
+            const Vector2 a = seg.a, b = seg.b;
+            int from = seg.x0, to = seg.x1;
+            if (seg.slanted) {
+                const float across = a.x + (b.x - a.x) * (y + 0.5f - a.y) / (b.y - a.y);
+                const float lo = static_cast<float>(seg.x0), hi = static_cast<float>(seg.x1);
+                from = static_cast<int>(std::floor(std::clamp(across - seg.reach - 0.5f, lo, hi)));
+                to = static_cast<int>(std::ceil(std::clamp(across + seg.reach + 0.5f, lo, hi)));
             }
+            if (from >= to) continue;
+            touched.push_back({from - bx0, to - bx0});
             for (int x = from; x < to; ++x) {
                 float& d = row[x - bx0];
                 d = std::min(d, SegmentDistanceSquared(x + 0.5f, y + 0.5f, a, b));
             }
         }
+        for (const Span& span : MergeSpans(touched)) {
+            run.resize(static_cast<size_t>(span.to - span.from));
+            for (int i = span.from; i < span.to; ++i) run[i - span.from] = Clamp01(hw - std::sqrt(row[i]) + 0.5f);
+            FillMask(bx0 + span.from, y, span.to - span.from, 1, run, paint);
+            std::fill(row.begin() + span.from, row.begin() + span.to, Untouched);
+        }
     }
-    for (float& d : dist) d = d == Untouched ? 0.0f : Clamp01(hw - std::sqrt(d) + 0.5f);
-    FillMask(bx0, by0, w, h, dist, paint);
 }
 
 void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& shading) {
