@@ -1024,6 +1024,34 @@ void BoxPass(float* data, int count, int stride, int radius, std::vector<float>&
         for (int k = 0; k < 4; ++k) data[static_cast<size_t>(i) * stride * 4 + k] = scratch[static_cast<size_t>(i) * 4 + k];
 }
 
+// The same pass down every column at once, a row at a time, so memory is
+// read in order and each step works on a whole row of sums.
+void BoxPassColumns(std::vector<float>& data, int w, int h, int radius, std::vector<float>& scratch) {
+    const size_t line = static_cast<size_t>(w) * 4;
+    scratch.resize(data.size());
+    std::vector<float> sum(line, 0.0f);
+    auto at = [&](int y) -> const float* { return &data[static_cast<size_t>(y) * line]; };
+    for (int y = 0; y <= std::min(radius, h - 1); ++y) {
+        const float* row = at(y);
+        for (size_t k = 0; k < line; ++k) sum[k] += row[k];
+    }
+    const float inv = 1.0f / (2 * radius + 1);
+    for (int y = 0; y < h; ++y) {
+        float* out = &scratch[static_cast<size_t>(y) * line];
+        for (size_t k = 0; k < line; ++k) out[k] = sum[k] * inv;
+        const int add = y + radius + 1, drop = y - radius;
+        if (add < h) {
+            const float* row = at(add);
+            for (size_t k = 0; k < line; ++k) sum[k] += row[k];
+        }
+        if (drop >= 0) {
+            const float* row = at(drop);
+            for (size_t k = 0; k < line; ++k) sum[k] -= row[k];
+        }
+    }
+    data.swap(scratch);
+}
+
 }  // namespace
 
 void Painter::Blur(float radius) {
@@ -1044,7 +1072,7 @@ void Painter::Blur(float radius) {
     std::vector<float> scratch;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) BoxPass(&buf[static_cast<size_t>(y) * w * 4], w, 1, box, scratch);
-        for (int x = 0; x < w; ++x) BoxPass(&buf[static_cast<size_t>(x) * 4], h, w, box, scratch);
+        BoxPassColumns(buf, w, h, box, scratch);
     }
     for (size_t i = 0; i < target_.pixels.size(); ++i) {
         const float a = buf[i * 4 + 3];
