@@ -1003,25 +1003,32 @@ void Painter::DrawImage(const Image& source, Rect dst, Color tint) {
 
 namespace {
 
-// One box pass along a line of premultiplied values; outside the image counts
+// One box pass along a row of premultiplied values; outside the image counts
 // as transparent, which is what soft shadows near an edge want.
-void BoxPass(float* data, int count, int stride, int radius, std::vector<float>& scratch) {
-    scratch.assign(static_cast<size_t>(count) * 4, 0.0f);
+void BoxPass(float* data, int count, int radius, std::vector<float>& scratch) {
+    scratch.resize(static_cast<size_t>(count) * 4);
     const float inv = 1.0f / (2 * radius + 1);
     float sum[4] = {0, 0, 0, 0};
-    auto at = [&](int i) -> const float* { return data + static_cast<size_t>(i) * stride * 4; };
     for (int i = 0; i <= std::min(radius, count - 1); ++i)
-        for (int k = 0; k < 4; ++k) sum[k] += at(i)[k];
-    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 4; ++k) sum[k] += data[static_cast<size_t>(i) * 4 + k];
+    auto emit = [&](int i) {
         for (int k = 0; k < 4; ++k) scratch[static_cast<size_t>(i) * 4 + k] = sum[k] * inv;
-        const int add = i + radius + 1, drop = i - radius;
-        if (add < count)
-            for (int k = 0; k < 4; ++k) sum[k] += at(add)[k];
-        if (drop >= 0)
-            for (int k = 0; k < 4; ++k) sum[k] -= at(drop)[k];
-    }
-    for (int i = 0; i < count; ++i)
-        for (int k = 0; k < 4; ++k) data[static_cast<size_t>(i) * stride * 4 + k] = scratch[static_cast<size_t>(i) * 4 + k];
+    };
+    auto add = [&](int i) {
+        for (int k = 0; k < 4; ++k) sum[k] += data[static_cast<size_t>(i + radius + 1) * 4 + k];
+    };
+    auto drop = [&](int i) {
+        for (int k = 0; k < 4; ++k) sum[k] -= data[static_cast<size_t>(i - radius) * 4 + k];
+    };
+    // The window's front runs off the line at addEnd and its back enters it at
+    // dropFrom: split there, each stretch of the line runs without tests.
+    const int addEnd = std::max(0, count - radius - 1), dropFrom = std::min(count, radius);
+    int i = 0;
+    for (; i < std::min(addEnd, dropFrom); ++i) emit(i), add(i);
+    for (; i < addEnd; ++i) emit(i), add(i), drop(i);
+    for (; i < dropFrom; ++i) emit(i);
+    for (; i < count; ++i) emit(i), drop(i);
+    std::copy(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(count) * 4, data);
 }
 
 // The same pass down every column at once, a row at a time, so memory is
@@ -1071,7 +1078,7 @@ void Painter::Blur(float radius) {
     const int box = std::max(1, static_cast<int>(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) * 0.5f)));
     std::vector<float> scratch;
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y) BoxPass(&buf[static_cast<size_t>(y) * w * 4], w, 1, box, scratch);
+        for (int y = 0; y < h; ++y) BoxPass(&buf[static_cast<size_t>(y) * w * 4], w, box, scratch);
         BoxPassColumns(buf, w, h, box, scratch);
     }
     for (size_t i = 0; i < target_.pixels.size(); ++i) {

@@ -96,11 +96,14 @@ void BoxBlur(std::vector<float>& mask, int w, int h, int radius) {
         float* row = &mask[static_cast<size_t>(y) * w];
         float sum = 0;
         for (int i = 0; i <= std::min(radius, w - 1); ++i) sum += row[i];
-        for (int x = 0; x < w; ++x) {
-            line[x] = sum * inv;
-            if (x + radius + 1 < w) sum += row[x + radius + 1];
-            if (x - radius >= 0) sum -= row[x - radius];
-        }
+        // Split where the window's front runs off the row and where its back
+        // enters it, so each stretch runs without tests.
+        const int addEnd = std::max(0, w - radius - 1), dropFrom = std::min(w, radius);
+        int x = 0;
+        for (; x < std::min(addEnd, dropFrom); ++x) line[x] = sum * inv, sum += row[x + radius + 1];
+        for (; x < addEnd; ++x) line[x] = sum * inv, sum += row[x + radius + 1], sum -= row[x - radius];
+        for (; x < dropFrom; ++x) line[x] = sum * inv;
+        for (; x < w; ++x) line[x] = sum * inv, sum -= row[x - radius];
         std::copy(line.begin(), line.end(), row);
     }
     std::vector<float> out(mask.size());
