@@ -670,12 +670,20 @@ void Painter::FillPath(const std::vector<std::vector<Vector2>>& contours, const 
         for (int i = ia + 1; i < ib; ++i) row[i] += Weight;
         if (ib < w) row[ib] += (xb - ib) * Weight;
     };
+    std::vector<const Edge*> rowEdges;
     for (int j = 0; j < h; ++j) {
         touched.clear();
+        // The edges that reach this row at all, in their order, so that each
+        // sub-scanline looks only at those.
+        rowEdges.clear();
+        const float rowTop = by0 + j + 0.5f * Weight, rowBottom = by0 + j + (SubRows - 0.5f) * Weight;
+        for (const Edge& e : edges)
+            if (e.y0 <= rowBottom && e.y1 > rowTop) rowEdges.push_back(&e);
         for (int s = 0; s < SubRows; ++s) {
             const float sy = by0 + j + (s + 0.5f) * Weight;
             crossings.clear();
-            for (const Edge& e : edges) {
+            for (const Edge* edge : rowEdges) {
+                const Edge& e = *edge;
                 if (sy < e.y0 || sy >= e.y1) continue;
                 const float t = (sy - e.y0) / (e.y1 - e.y0);
                 crossings.push_back({e.x0 + (e.x1 - e.x0) * t, e.dir});
@@ -757,6 +765,10 @@ void Painter::DrawPolyline(std::span<const Vector2> input, float width, const Pa
         segs.push_back(seg);
     }
     constexpr float Untouched = std::numeric_limits<float>::max();
+    // The root is needed only on the anti-aliasing ramp: a good way past its
+    // outer end the coverage is surely 0, and as far inside it surely 1.
+    const float none2 = (hw + 1.5f) * (hw + 1.5f);
+    const float full2 = hw > 0.6f ? (hw - 0.6f) * (hw - 0.6f) : -1.0f;
     std::vector<float> row(static_cast<size_t>(w), Untouched);
     std::vector<float> run;
     std::vector<Span> touched;
@@ -781,7 +793,10 @@ void Painter::DrawPolyline(std::span<const Vector2> input, float width, const Pa
         }
         for (const Span& span : MergeSpans(touched)) {
             run.resize(static_cast<size_t>(span.to - span.from));
-            for (int i = span.from; i < span.to; ++i) run[i - span.from] = Clamp01(hw - std::sqrt(row[i]) + 0.5f);
+            for (int i = span.from; i < span.to; ++i) {
+                const float d2 = row[i];
+                run[i - span.from] = d2 >= none2 ? 0.0f : d2 <= full2 ? 1.0f : Clamp01(hw - std::sqrt(d2) + 0.5f);
+            }
             FillMask(bx0 + span.from, y, span.to - span.from, 1, run, paint);
             std::fill(row.begin() + span.from, row.begin() + span.to, Untouched);
         }
