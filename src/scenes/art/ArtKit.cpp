@@ -135,13 +135,15 @@ void ArtKit::DropShadow(Painter& target, const Image& layer, Vector2 offset, flo
     int x0 = layer.width, y0 = layer.height, x1 = -1, y1 = -1;
     for (int y = 0; y < layer.height; ++y) {
         const Color32* row = &layer.At(0, y);
-        for (int x = 0; x < layer.width; ++x) {
-            if (row[x].a == 0) continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
+        int first = 0;
+        while (first < layer.width && row[first].a == 0) ++first;
+        if (first == layer.width) continue;
+        int last = layer.width - 1;
+        while (row[last].a == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
     }
     if (x1 < 0) return;
     const float sigma = std::max(blur, 0.0f) * 0.5f;
@@ -196,17 +198,21 @@ Image ArtKit::GradientMap(const Image& grey, std::vector<Engine::GradientStop> s
     uint32_t table[256];
     for (int i = 0; i < 256; ++i)
         table[i] = std::bit_cast<uint32_t>(Color32::From(lut.At(static_cast<float>(i), 0))) & ~AlphaBits;
-    Image out = grey;
+    Image out;
+    out.width = grey.width;
+    out.height = grey.height;
+    out.pixels.resize(grey.pixels.size());  // every pixel is written below
     // Masters are mostly runs of equal pixels (flat fills, empty margins).
     uint32_t lastIn = 0, lastOut = table[0];
-    for (Color32& p : out.pixels) {
+    for (size_t i = 0; i < grey.pixels.size(); ++i) {
+        const Color32 p = grey.pixels[i];
         const uint32_t in = std::bit_cast<uint32_t>(p);
         if (in != lastIn) {
             const int lum = (p.r * 54 + p.g * 183 + p.b * 19) >> 8;
             lastIn = in;
             lastOut = table[lum] | (in & AlphaBits);
         }
-        p = std::bit_cast<Color32>(lastOut);
+        out.pixels[i] = std::bit_cast<Color32>(lastOut);
     }
     return out;
 }
