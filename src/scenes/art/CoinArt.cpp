@@ -261,11 +261,13 @@ Image CoinArt::Edge(int colorIndex) {
                                      {{0, ArtKit::Lighten(pal.rim, 0.35f)},
                                       {0.35f, pal.rim},
                                       {1, ArtKit::Shade(pal.rim, 0.6f)}});
+    // The ridges depend on the column alone: one cosine per column, not per pixel.
+    float ridge[W];
+    for (int x = 0; x < W; ++x) ridge[x] = 0.9f + 0.12f * std::cos(2 * Pi * (x + 0.5f) / 8.0f);
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             const Color base = band.At(x + 0.5f, y + 0.5f);
-            const float ridge = 0.9f + 0.12f * std::cos(2 * Pi * (x + 0.5f) / 8.0f);
-            img.At(x, y) = Engine::Color32::From(ArtKit::Shade(base, ridge));
+            img.At(x, y) = Engine::Color32::From(ArtKit::Shade(base, ridge[x]));
         }
     }
     return img;
