@@ -305,6 +305,33 @@ inline float SegmentDistanceSquared(float px, float py, Vector2 a, Vector2 b) {
     return dx * dx + dy * dy;
 }
 
+// Four lanes of floats; the compiler keeps the arithmetic lane by lane, so
+// each lane gives exactly what the one-pixel code gives.
+using Float4 = float __attribute__((vector_size(16)));
+
+// SegmentDistanceSquared for the four pixels from x on one row, folded into
+// their nearest distance so far: the one-pixel loop is not vectorised in the
+// whole-program build, and this is the stroke's innermost loop.
+inline void NearestSquared4(float* nearest, int x, float py, Vector2 a, Vector2 b) {
+    const float bax = b.x - a.x, bay = b.y - a.y;
+    const float pay = py - a.y;
+    const float len2 = bax * bax + bay * bay;
+    const Float4 px = {x + 0.5f, (x + 1) + 0.5f, (x + 2) + 0.5f, (x + 3) + 0.5f};
+    const Float4 pax = px - a.x;
+    const Float4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    Float4 h = zero;
+    if (len2 > 1e-12f) {
+        const Float4 t = (pax * bax + pay * bay) / len2;
+        h = t < zero ? zero : (t > one ? one : t);
+    }
+    const Float4 dx = pax - bax * h, dy = pay - bay * h;
+    const Float4 d2 = dx * dx + dy * dy;
+    Float4 d;
+    std::memcpy(&d, nearest, sizeof d);
+    d = d2 < d ? d2 : d;
+    std::memcpy(nearest, &d, sizeof d);
+}
+
 }  // namespace
 
 namespace {
@@ -786,7 +813,9 @@ void Painter::DrawPolyline(std::span<const Vector2> input, float width, const Pa
             }
             if (from >= to) continue;
             touched.push_back({from - bx0, to - bx0});
-            for (int x = from; x < to; ++x) {
+            int x = from;
+            for (; x + 4 <= to; x += 4) NearestSquared4(&row[x - bx0], x, y + 0.5f, a, b);
+            for (; x < to; ++x) {
                 float& d = row[x - bx0];
                 d = std::min(d, SegmentDistanceSquared(x + 0.5f, y + 0.5f, a, b));
             }
