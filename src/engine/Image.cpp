@@ -201,9 +201,23 @@ inline float CircleSdf(float px, float py, Vector2 c, float r) {
     return std::sqrt(dx * dx + dy * dy) - r;
 }
 
+// Four lanes of floats; the compiler keeps the arithmetic lane by lane, so
+// each lane gives exactly what the one-pixel code gives.
+using Float4 = float __attribute__((vector_size(16)));
+
+inline Float4 Sqrt4(Float4 v) {
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return Float4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
 // x to a small whole power by squaring: much cheaper than std::pow per pixel.
-inline float PowInt(float x, int n) {
-    float result = 1.0f;
+// For a float or for each lane of a Float4.
+template <class T>
+inline T PowInt(T x, int n) {
+    T result = T{} + 1.0f;
     while (n > 0) {
         if (n & 1) result *= x;
         x *= x;
@@ -305,9 +319,6 @@ inline float SegmentDistanceSquared(float px, float py, Vector2 a, Vector2 b) {
     return dx * dx + dy * dy;
 }
 
-// Four lanes of floats; the compiler keeps the arithmetic lane by lane, so
-// each lane gives exactly what the one-pixel code gives.
-using Float4 = float __attribute__((vector_size(16)));
 
 // SegmentDistanceSquared for the four pixels from x on one row, folded into
 // their nearest distance so far: the one-pixel loop is not vectorised in the
@@ -868,26 +879,47 @@ void Painter::FillShadedDisc(Vector2 c, float r, Color base, const DiscShading& 
         const int in0 = inner > 0 ? static_cast<int>(std::ceil(c.x - inner - 0.5f)) : 1;
         const int in1 = inner > 0 ? static_cast<int>(std::floor(c.x + inner - 0.5f)) : 0;
         Color32* row = &target_.At(0, y);
-        for (int x = from; x <= to; ++x) {
+        const float py = y + 0.5f;
+        const float uy = (py - c.y) * invR, ny = uy * bulge;
+        // The lighting is worked out for four neighbouring pixels at once, each
+        // lane by the one-pixel formulas; which of them are painted, and how
+        // much, is then decided pixel by pixel.
+        for (int x = from; x <= to;) {
             if (x >= in0 && x <= in1) {
-                x = in1;
+                x = in1 + 1;
                 continue;
             }
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float cov = Clamp01(0.5f - edge(px, py));
-            if (cov <= 0) continue;
-            const float ux = (px - c.x) * invR, uy = (py - c.y) * invR;
-            const float d2 = std::min(ux * ux + uy * uy, 1.0f);
-            if (d2 < hollow2) continue;
-            const float nx = ux * bulge, ny = uy * bulge;
-            const float nz = (1.0f - bulge) + bulge * std::sqrt(1.0f - d2);
-            const float inv = 1.0f / std::sqrt(nx * nx + ny * ny + nz * nz);
-            const float ndl = std::max(0.0f, (nx * lx + ny * ly + nz * lzn) * inv);
-            const float ndh = std::max(0.0f, (nx * hx + ny * hy + nz * hz) * inv);
-            const float light = shading.ambient + shading.diffuse * ndl;
-            const float glint = shading.specular * (integerShine ? PowInt(ndh, shine) : std::pow(ndh, shading.shininess));
-            const Color col{base.r * light + glint, base.g * light + glint, base.b * light + glint, base.a};
-            BlendPixel(row[x], col, cov);
+            const Float4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+            const Float4 px = {x + 0.5f, (x + 1) + 0.5f, (x + 2) + 0.5f, (x + 3) + 0.5f};
+            const Float4 ux = (px - c.x) * invR;
+            const Float4 sum2 = ux * ux + uy * uy;
+            const Float4 d2 = one < sum2 ? one : sum2;
+            const Float4 nx = ux * bulge;
+            const Float4 nz = (1.0f - bulge) + bulge * Sqrt4(one - d2);
+            const Float4 inv = one / Sqrt4(nx * nx + ny * ny + nz * nz);
+            const Float4 dl = (nx * lx + ny * ly + nz * lzn) * inv;
+            const Float4 dh = (nx * hx + ny * hy + nz * hz) * inv;
+            const Float4 ndl = zero < dl ? dl : zero;
+            const Float4 ndh = zero < dh ? dh : zero;
+            const Float4 light = shading.ambient + shading.diffuse * ndl;
+            Float4 power;
+            if (integerShine) power = PowInt(ndh, shine);
+            else
+                for (int i = 0; i < 4; ++i) power[i] = std::pow(ndh[i], shading.shininess);
+            const Float4 glint = shading.specular * power;
+            int next = x + 4;
+            for (int i = 0; i < 4 && x + i <= to; ++i) {
+                if (x + i >= in0 && x + i <= in1) {
+                    next = in1 + 1;
+                    break;
+                }
+                const float cov = Clamp01(0.5f - edge(px[i], py));
+                if (cov <= 0 || d2[i] < hollow2) continue;
+                const Color col{base.r * light[i] + glint[i], base.g * light[i] + glint[i], base.b * light[i] + glint[i],
+                                base.a};
+                BlendPixel(row[x + i], col, cov);
+            }
+            x = next;
         }
     }
 }
