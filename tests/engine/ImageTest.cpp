@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -115,6 +116,64 @@ TEST(ImageTest, BlendModesComposeStraightAlphaCorrectly) {
     p.FillRoundedRect({0, 0, 1, 1}, 0, Color(1, 1, 1, 0.25f));
     EXPECT_EQ(img.At(0, 0).a, 191);
     EXPECT_EQ(img.At(0, 0).b, 255) << "erasing keeps the colour";
+}
+
+TEST(ImageTest, ShapesMatchTheirDistanceFieldPixelByPixel) {
+    // Shapes skip the distance field where they know the answer (outside, in
+    // a fill's middle, in a stroke's band and hole); every pixel must still
+    // get the coverage its distance gives. Some cases hang over the border.
+    struct Case {
+        const char* name;
+        float feather;
+        void (*draw)(Painter&);
+        float (*distance)(float x, float y);
+    };
+    const Case cases[] = {
+        {"circle", 1, [](Painter& p) { p.FillCircle({30.3f, 31.7f}, 20.2f, Color::White()); },
+         [](float x, float y) { return std::hypot(x - 30.3f, y - 31.7f) - 20.2f; }},
+        {"feathered circle over the edge", 6, [](Painter& p) { p.FillCircle({4.5f, 40}, 18, Color::White()); },
+         [](float x, float y) { return std::hypot(x - 4.5f, y - 40) - 18; }},
+        {"ring", 1, [](Painter& p) { p.StrokeCircle({32.4f, 30.1f}, 20, 7.3f, Color::White()); },
+         [](float x, float y) { return std::fabs(std::hypot(x - 32.4f, y - 30.1f) - 20) - 3.65f; }},
+        {"feathered ring over the edge", 3, [](Painter& p) { p.StrokeCircle({60, 20.5f}, 14, 9, Color::White()); },
+         [](float x, float y) { return std::fabs(std::hypot(x - 60, y - 20.5f) - 14) - 4.5f; }},
+        {"ring wider than its hole", 1, [](Painter& p) { p.StrokeCircle({32, 32}, 5, 14, Color::White()); },
+         [](float x, float y) { return std::fabs(std::hypot(x - 32, y - 32) - 5) - 7; }},
+        {"ellipse", 1, [](Painter& p) { p.FillEllipse({33.2f, 30.6f}, {26, 9.5f}, Color::White()); },
+         [](float x, float y) {
+             // The painter's own close approximation of the distance to an ellipse.
+             const float u = x - 33.2f, v = y - 30.6f, a = 26, b = 9.5f;
+             const float k0 = std::sqrt(u * u / (a * a) + v * v / (b * b));
+             const float k1 = std::sqrt(u * u / (a * a * a * a) + v * v / (b * b * b * b));
+             return k1 < 1e-6f ? -b : k0 * (k0 - 1) / k1;
+         }},
+        {"rounded ring", 1, [](Painter& p) { p.StrokeRoundedRect({8.5f, 10.25f, 46, 40}, 9, 6.5f, Color::White()); },
+         [](float x, float y) {
+             const float qx = std::fabs(x - 31.5f) - 14, qy = std::fabs(y - 30.25f) - 11;
+             const float d = qx <= 0 || qy <= 0 ? std::max(qx, qy) - 9 : std::hypot(qx, qy) - 9;
+             return std::fabs(d) - 3.25f;
+         }},
+        {"feathered rounded rect", 4, [](Painter& p) { p.FillRoundedRect({-6, 20, 40, 30}, 6, Color::White()); },
+         [](float x, float y) {
+             const float qx = std::fabs(x - 14) - 14, qy = std::fabs(y - 35) - 9;
+             return qx <= 0 || qy <= 0 ? std::max(qx, qy) - 6 : std::hypot(qx, qy) - 6;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img(64, 64);
+        Painter painter(img);
+        painter.SetFeather(c.feather);
+        c.draw(painter);
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float cov = std::clamp(0.5f - c.distance(x + 0.5f, y + 0.5f) / c.feather, 0.0f, 1.0f);
+                if (std::abs(img.At(x, y).a - cov * 255.0f) > 1.5f && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " alpha " << int(img.At(x, y).a) << " want " << cov * 255.0f;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(ImageTest, PolylineJoinsBlendOnce) {
