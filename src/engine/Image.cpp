@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -156,7 +157,7 @@ Paint Paint::Linear(Vector2 from, Vector2 to, std::vector<GradientStop> stops) {
     const Vector2 d = to - from;
     const float len2 = std::max(d.SqrMagnitude(), 1e-6f);
     p.sampler_.axis_ = d / len2;
-    p.lut_ = BakeStops(std::move(stops), Sampler::LutSize);
+    p.lut_ = BakeStops(std::move(stops), Sampler::TableSize);
     p.sampler_.table_ = p.lut_->data();
     return p;
 }
@@ -166,7 +167,7 @@ Paint Paint::Radial(Vector2 centre, float radius, std::vector<GradientStop> stop
     p.sampler_.kind_ = Kind::Radial;
     p.sampler_.origin_ = centre;
     p.sampler_.axis_ = {1.0f / std::max(radius, 1e-3f), 0};
-    p.lut_ = BakeStops(std::move(stops), Sampler::LutSize);
+    p.lut_ = BakeStops(std::move(stops), Sampler::TableSize);
     p.sampler_.table_ = p.lut_->data();
     return p;
 }
@@ -402,6 +403,7 @@ struct RowFill {
     Color colour;      // the row's colour, when it is constant
     bool opaque;       // ...and fully opaque, painted over
     Color32 colour32;  // ...as a pixel
+    const Color32* opaqueEntries = nullptr;  // for a gradient painted Over, see OpaqueEntries
 
     RowFill(BlendMode m, const Paint& paint, float y)
         : mode(m), sample(paint.Sampling()), py(y), rowConstant(paint.IsConstantAlongRows()),
@@ -437,10 +439,34 @@ void CoveredRun(Color32* row, int x, int end, const RowFill f) {
         for (; x <= end; ++x) std::memcpy(static_cast<void*>(row + x), &word, sizeof word);
         return;
     }
+    if (f.opaqueEntries) {
+        for (; x <= end; ++x) {
+            const int i = f.sample.Index(x + 0.5f, f.py);
+            const Color32 painted = f.opaqueEntries[i];
+            if (painted.a == 255) row[x] = painted;
+            else Blend(f.mode, row[x], f.sample.Entry(i), 1.0f);
+        }
+        return;
+    }
     const bool atop = f.mode == BlendMode::Atop;
     for (; x <= end; ++x)
         if (!atop || row[x].a != 0) Blend(f.mode, row[x], f.At(x + 0.5f), 1.0f);
 }
+
+// A gradient's opaque baked colours as Over paints them at full coverage, the
+// same whatever lies underneath; a translucent colour's slot is left clear.
+// Worth its cost for a large shape, whose middle then needs no blending.
+struct OpaqueEntries {
+    std::array<Color32, Paint::Sampler::TableSize> pixel;
+    explicit OpaqueEntries(const Paint::Sampler& s) {
+        for (int i = 0; i < Paint::Sampler::TableSize; ++i) {
+            const Color c = s.Entry(i);
+            Color32 p{0, 0, 0, 0};
+            if (c.a >= 1.0f) Blend(BlendMode::Over, p, c, 1.0f);
+            pixel[i] = p;
+        }
+    }
+};
 
 // Mask values [i0, i1) of a row, value i landing on column x0 + i.
 void MaskRun(Color32* row, const float* cov, int i0, int i1, int x0, const RowFill f) {
@@ -474,10 +500,15 @@ void Painter::FillBySdf(float x0, float y0, float x1, float y1, const Paint& pai
     const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     const int ix1 = std::min(target_.width, static_cast<int>(std::ceil(x1)));
     const int iy1 = std::min(target_.height, static_cast<int>(std::ceil(y1)));
+    constexpr int LargeShape = 64 * 64;
+    std::optional<OpaqueEntries> entries;
+    if (!paint.IsConstantAlongRows() && blend_ == BlendMode::Over && (ix1 - ix0) * (iy1 - iy0) >= LargeShape)
+        entries.emplace(paint.Sampling());
     for (int y = iy0; y < iy1; ++y) {
         const float py = y + 0.5f;
         Color32* row = &target_.At(0, y);
-        const RowFill fill(blend_, paint, py);
+        RowFill fill(blend_, paint, py);
+        if (entries) fill.opaqueEntries = entries->pixel.data();
         const RowPlan plan = skip(py);
         const Columns outer(plan.outerFrom, plan.outerTo, ix0, ix1 - 1);
         const Columns empty(plan.emptyFrom, plan.emptyTo, ix0, ix1 - 1);

@@ -59,16 +59,25 @@ public:
     public:
         /// Straight-alpha colour at a point in target pixel coordinates.
         [[gnu::always_inline]] Color operator()(float x, float y) const {
-            Color c;
-            switch (kind_) {
-                case Kind::Solid: c = solid_; break;
-                case Kind::Linear: c = Lookup((x - origin_.x) * axis_.x + (y - origin_.y) * axis_.y); break;
-                case Kind::Radial: {
-                    const float dx = x - origin_.x, dy = y - origin_.y;
-                    c = Lookup(std::sqrt(dx * dx + dy * dy) * axis_.x);
-                    break;
-                }
+            return kind_ == Kind::Solid ? Flat() : Entry(Index(x, y));
+        }
+        /// A gradient's baked colours, numbered 0 to TableSize - 1.
+        static constexpr int TableSize = 256;
+        /// Which baked colour a gradient gives a point.
+        [[gnu::always_inline]] int Index(float x, float y) const {
+            float t;
+            if (kind_ == Kind::Linear) {
+                t = (x - origin_.x) * axis_.x + (y - origin_.y) * axis_.y;
+            } else {
+                const float dx = x - origin_.x, dy = y - origin_.y;
+                t = std::sqrt(dx * dx + dy * dy) * axis_.x;
             }
+            const float u = t < 0 ? 0 : (t > 1 ? 1 : t);
+            return static_cast<int>(u * (TableSize - 1) + 0.5f);
+        }
+        /// A gradient's baked colour, as the paint gives it.
+        [[gnu::always_inline]] Color Entry(int index) const {
+            Color c = table_[index];
             c.a *= opacity_;
             return c;
         }
@@ -76,16 +85,16 @@ public:
     private:
         friend class Paint;
         enum class Kind { Solid, Linear, Radial };
-        static constexpr int LutSize = 256;
         Kind kind_ = Kind::Solid;
         Color solid_;
         Vector2 origin_;
         Vector2 axis_;  // linear: (to - from) / |to - from|²; radial: (1 / radius, 0)
-        const Color* table_ = nullptr;  // LutSize entries, owned by the paint
+        const Color* table_ = nullptr;  // TableSize entries, owned by the paint
         float opacity_ = 1;
-        [[gnu::always_inline]] Color Lookup(float t) const {
-            const float u = t < 0 ? 0 : (t > 1 ? 1 : t);
-            return table_[static_cast<int>(u * (LutSize - 1) + 0.5f)];
+        Color Flat() const {
+            Color c = solid_;
+            c.a *= opacity_;
+            return c;
         }
     };
 
