@@ -1067,6 +1067,12 @@ void Painter::DrawImage(const Image& source, Rect dst, Color tint) {
         float weight;  // of the bottom row
     };
     std::vector<RowTap> rowTaps(static_cast<size_t>(tapsY));
+    // A premultiplied pixel's four channels are the four lanes.
+    auto pixel = [](const float* premultiplied, int at) {
+        Float4 v;
+        std::memcpy(&v, premultiplied + static_cast<size_t>(at) * 4, sizeof v);
+        return v;
+    };
 
     for (int y = iy0; y < iy1; ++y) {
         const float covY = std::min<float>(y + 1, dst.y + dst.height) - std::max<float>(y, dst.y);
@@ -1084,19 +1090,15 @@ void Painter::DrawImage(const Image& source, Rect dst, Color tint) {
             const Tap* taps = &columnTaps[static_cast<size_t>(x - ix0) * tapsX];
             // Taps that read only transparent source pixels add exact zeros.
             if (taps[tapsX - 1].far < used.from || taps[0].near > used.to) continue;
-            float acc[4] = {0, 0, 0, 0};
+            Float4 acc = {0, 0, 0, 0};
             for (const RowTap& r : rowTaps) {
                 for (int tx = 0; tx < tapsX; ++tx) {
                     const Tap& t = taps[tx];
-                    const float* c00 = r.top + t.near * 4;
-                    const float* c10 = r.top + t.far * 4;
-                    const float* c01 = r.bottom + t.near * 4;
-                    const float* c11 = r.bottom + t.far * 4;
-                    for (int k = 0; k < 4; ++k) {
-                        const float top = c00[k] + (c10[k] - c00[k]) * t.weight;
-                        const float bottom = c01[k] + (c11[k] - c01[k]) * t.weight;
-                        acc[k] += top + (bottom - top) * r.weight;
-                    }
+                    const Float4 c00 = pixel(r.top, t.near), c10 = pixel(r.top, t.far);
+                    const Float4 c01 = pixel(r.bottom, t.near), c11 = pixel(r.bottom, t.far);
+                    const Float4 top = c00 + (c10 - c00) * t.weight;
+                    const Float4 bottom = c01 + (c11 - c01) * t.weight;
+                    acc += top + (bottom - top) * r.weight;
                 }
             }
             const float a = acc[3] * invTaps;
