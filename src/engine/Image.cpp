@@ -688,6 +688,7 @@ struct Span {
 
 // Sorts a row's stretches and joins those that overlap or meet, in place.
 std::vector<Span>& MergeSpans(std::vector<Span>& spans) {
+    if (spans.size() < 2) return spans;
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
     size_t kept = 0;
     for (const Span& s : spans) {
