@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 
 namespace Engine {
 
@@ -419,38 +418,16 @@ struct RowFill {
     }
 };
 
-// Runs a pixel loop compiled twice: once for a flat colour painted Over, the
-// common case, where neither the paint nor the blend mode is decided again
-// for each pixel, and once for everything else.
-template <class Loop>
-[[gnu::always_inline]] inline void Specialised(const RowFill& f, Loop loop) {
-    if (f.rowConstant && f.mode == BlendMode::Over) loop(std::true_type{});
-    else loop(std::false_type{});
-}
-
-// RowFill::Put, with the flat Over case known at compile time.
-template <bool FlatOver>
-[[gnu::always_inline]] inline void Put(const RowFill& f, Color32& dst, float px, float cov) {
-    if constexpr (FlatOver) {
-        if (f.opaque && cov >= 1.0f) dst = f.colour32;
-        else Blend(BlendMode::Over, dst, f.colour, cov);
-    } else {
-        f.Put(dst, px, cov);
-    }
-}
-
 // Pixels [x, end] of a row at the shape's edge, covered as its distance field says.
 template <class Sdf>
 void EdgeRun(Color32* row, int x, int end, const RowFill f, const Sdf sdf, float invFeather) {
-    Specialised(f, [&](auto flatOver) {
-        const bool atop = f.mode == BlendMode::Atop;
-        for (int i = x; i <= end; ++i) {
-            if (atop && row[i].a == 0) continue;
-            const float px = i + 0.5f;
-            const float cov = Clamp01(0.5f - sdf(px, f.py) * invFeather);
-            if (cov > 0.0f) Put<decltype(flatOver)::value>(f, row[i], px, cov);
-        }
-    });
+    const bool atop = f.mode == BlendMode::Atop;
+    for (; x <= end; ++x) {
+        if (atop && row[x].a == 0) continue;
+        const float px = x + 0.5f;
+        const float cov = Clamp01(0.5f - sdf(px, f.py) * invFeather);
+        if (cov > 0.0f) f.Put(row[x], px, cov);
+    }
 }
 
 // Pixels [x, end] of a row that the shape covers fully.
@@ -471,11 +448,9 @@ void CoveredRun(Color32* row, int x, int end, const RowFill f) {
         }
         return;
     }
-    Specialised(f, [&](auto flatOver) {
-        const bool atop = f.mode == BlendMode::Atop;
-        for (int i = x; i <= end; ++i)
-            if (!atop || row[i].a != 0) Put<decltype(flatOver)::value>(f, row[i], i + 0.5f, 1.0f);
-    });
+    const bool atop = f.mode == BlendMode::Atop;
+    for (; x <= end; ++x)
+        if (!atop || row[x].a != 0) Blend(f.mode, row[x], f.At(x + 0.5f), 1.0f);
 }
 
 // A gradient's opaque baked colours as Over paints them at full coverage, the
@@ -495,15 +470,13 @@ struct OpaqueEntries {
 
 // Mask values [i0, i1) of a row, value i landing on column x0 + i.
 void MaskRun(Color32* row, const float* cov, int i0, int i1, int x0, const RowFill f) {
-    Specialised(f, [&](auto flatOver) {
-        const bool atop = f.mode == BlendMode::Atop;
-        for (int i = i0; i < i1; ++i) {
-            const float c = std::min(cov[i], 1.0f);
-            const int x = x0 + i;
-            if (c <= 0.0f || (atop && row[x].a == 0)) continue;
-            Put<decltype(flatOver)::value>(f, row[x], x + 0.5f, c);
-        }
-    });
+    const bool atop = f.mode == BlendMode::Atop;
+    for (int i = i0; i < i1; ++i) {
+        const float c = std::min(cov[i], 1.0f);
+        const int x = x0 + i;
+        if (c <= 0.0f || (atop && row[x].a == 0)) continue;
+        f.Put(row[x], x + 0.5f, c);
+    }
 }
 
 }  // namespace
