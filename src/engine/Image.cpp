@@ -984,14 +984,15 @@ void Painter::DrawImage(const Image& source, Rect dst, Color tint) {
     if (dst.width == source.width && dst.height == source.height && dst.x == std::floor(dst.x) &&
         dst.y == std::floor(dst.y)) {
         const int ox = static_cast<int>(dst.x), oy = static_cast<int>(dst.y);
-        const bool plain = tint == Color::White();
+        // Decided once: the pixel stores below might alias the painter's fields.
+        const bool copyOpaque = tint == Color::White() && blend_ == BlendMode::Over;
         for (int y = iy0; y < iy1; ++y) {
             const Color32* srow = &source.At(0, y - oy);
             Color32* drow = &target_.At(0, y);
             for (int x = ix0; x < ix1; ++x) {
                 const Color32 s = srow[x - ox];
                 if (s.a == 0) continue;
-                if (plain && s.a == 255 && blend_ == BlendMode::Over) {
+                if (copyOpaque && s.a == 255) {
                     drow[x] = s;
                     continue;
                 }
